@@ -1,0 +1,29 @@
+// The 8255 parallel interface at E000-E003: port A selects the keyboard row, port B reads the
+// row's keys, port C carries the display and blink status and the timer-interrupt enable.
+#pragma once
+
+#include <cstdint>
+
+#include "device/device.h"
+
+class I8255 final : public DEVICE {
+public:
+    static constexpr int32_t SIG_PORT_A = 0;
+    static constexpr int32_t SIG_PORT_B = 1;
+    static constexpr int32_t SIG_PORT_C = 2;
+
+    void reset() override;
+    void write_port8(uint32_t port, uint32_t value) override;
+    uint32_t read_port8(uint32_t port) override;
+    void receive_signal(int32_t id, uint32_t value, uint32_t mask) override;
+
+    SignalOutputs port_outputs[3];
+    uint8_t output_latch[3] = {};
+    uint8_t input_latch[3] = {};
+    uint8_t input_mask[3] = {};
+    uint8_t group_mode[2] = {};  // group A (with port A), group B (with port B)
+    uint8_t force_send[3] = {};
+
+private:
+    void write_data(int port, uint8_t value);
+};

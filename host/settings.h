@@ -1,0 +1,20 @@
+// The seven bytes of "ss.txt": a byte-for-byte image of the user's settings.
+#pragma once
+
+#include <cstdint>
+
+struct Settings {
+    uint8_t clock_digit = '0';       // '1': 2 MHz, anything else 3.579545 MHz
+    uint8_t frame_skip_digit = '0';  // '1': 30 fps, '2': 15 fps, anything else 60 fps
+    uint8_t stretch_digit = '0';     // '1': stretched screen
+    uint8_t mute_digit = '0';        // '1': muted
+    uint8_t volume_digit = '5';      // '0'..'9'
+    uint8_t carriage_return = 0x0D;
+    uint8_t line_feed = 0x0A;
+};
+static_assert(sizeof(Settings) == 7);
+
+// Fills host.settings from program_directory + "ss.txt"; a missing or short file keeps defaults.
+void load_settings();
+// Writes the seven bytes back, with the volume digit refreshed from host.volume.
+void save_settings();

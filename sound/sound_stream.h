@@ -1,0 +1,49 @@
+// The machine's one-voice square wave, synthesised in emulated time into the sample ring and
+// played through four rotating 0.1 s wave buffers of the platform's audio output.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/platform.h"
+
+class SoundStream {
+public:
+    // Opens the default wave output (samples rate and block size from the host state).
+    SoundStream();
+    // Stops the output and returns its buffers.
+    ~SoundStream();
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
+
+    // Writes the samples from write_position up to the ring position of the present emulated
+    // time with the tone state that held until now, then takes up count and the gate.
+    void generate_to_now(int32_t count, int32_t restart);
+    // Queues the last completed block of the ring into the buffer two places after the one
+    // whose completion notice arrived.
+    void refill();
+    void mute();
+    void unmute();
+
+    // Sees every range of samples generate_to_now writes, in emulated-time order (the runner's
+    // --audio recording).
+    std::function<void(const int16_t* samples, size_t count)> sample_tap;
+
+    int32_t sample_rate = 48000;
+    int32_t buffer_samples = 4800;
+    uint8_t opened = 0;
+    int32_t tone_active = 0;
+    std::array<platform::WaveBuffer, 4> buffers{};
+    int32_t completed_index = 0;
+    int32_t muted = 0;
+    int32_t write_position = 0;
+    double phase = 0.0;
+    int32_t tone_count = 0;
+    uint8_t gate = 0;
+
+private:
+    std::array<std::vector<int16_t>, 4> buffer_data;
+    void queue_buffer(platform::WaveBuffer& buffer);
+};

@@ -1,0 +1,52 @@
+// The data recorder: a read tape and a save tape, each an MZT image file (records of a 128-byte
+// header followed by its data block), moved whole between the images and the machine's memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class DEVICE;
+
+class DataRecorder {
+public:
+    static constexpr int32_t TAPE_NOTIFY = 0xFFFF;
+    static constexpr int32_t TAPE_AT_TOP = 0;
+    static constexpr int32_t TAPE_IN_MIDDLE = 1;
+    static constexpr int32_t TAPE_WRITTEN = 2;
+
+    // memory: the memory map as the processor sees it; ram: the 64 KB RAM behind it, where the
+    // monitor's header area lives whatever the bank state.
+    DataRecorder(DEVICE& memory, uint8_t* ram);
+
+    // Machine side. Mode 0: header to or from the monitor's area at 10F0, length and address
+    // from 1102 and 1104; mode 1: length and address as given. Non-zero answers success.
+    int32_t tape_read_header(int32_t mode, uint32_t length, uint32_t address);
+    int32_t tape_read_data(int32_t mode, uint32_t length, uint32_t address);
+    int32_t tape_verify(int32_t& matched, int32_t mode, uint32_t length, uint32_t address);
+    int32_t tape_write_header(int32_t mode, uint32_t length, uint32_t address);
+    int32_t tape_write_data(int32_t mode, uint32_t length, uint32_t address);
+
+    // Host side: the Load MZT and Save MZT dialogs, and what they do with the chosen file.
+    bool choose_read_tape();
+    bool choose_save_tape();
+    bool insert_read_tape(const std::string& path);
+    bool insert_save_tape(const std::string& path);
+    void eject_read_tape();
+    void eject_write_tape();
+
+    std::array<uint8_t, 128 + 65536> tape_buffer{};
+    bool read_tape_inserted = false;
+    bool write_tape_inserted = false;
+    std::string read_tape_dir;
+    std::string read_tape_path;
+    std::string write_tape_dir;
+    std::string write_tape_path;
+    uint32_t read_position = 0;
+    uint32_t read_tape_size = 0;
+    int32_t write_from_top = 1;
+
+private:
+    DEVICE& memory;
+    uint8_t* ram;
+};
