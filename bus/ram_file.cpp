@@ -1,0 +1,36 @@
+#include "bus/ram_file.h"
+
+namespace {
+constexpr uint32_t address_mask = RamFile::size - 1;
+}
+
+RamFile::RamFile() : ram_file(size, 0) {}
+
+void RamFile::write_port(uint32_t port, uint8_t value) {
+    switch (port & 0xFF) {
+    case 0: ram_file_address = (ram_file_address & 0xFFFF00) | value; break;
+    case 1: ram_file_address = (ram_file_address & 0xFF00FF) | (uint32_t{value} << 8); break;
+    case 2: ram_file_address = (ram_file_address & 0x00FFFF) | (uint32_t{value} << 16); break;
+    case 3:
+        // The address is a public field; masking here keeps a stray top bit from indexing past
+        // the store.
+        ram_file[ram_file_address & address_mask] = value;
+        ram_file_address = (ram_file_address + 1) & address_mask;
+        break;
+    default: break;
+    }
+}
+
+uint8_t RamFile::read_port(uint32_t port) {
+    switch (port & 0xFF) {
+    case 0: return static_cast<uint8_t>(ram_file_address);
+    case 1: return static_cast<uint8_t>(ram_file_address >> 8);
+    case 2: return static_cast<uint8_t>(ram_file_address >> 16);
+    case 3: {
+        uint8_t value = ram_file[ram_file_address & address_mask];
+        ram_file_address = (ram_file_address + 1) & address_mask;
+        return value;
+    }
+    default: return 0xFF;
+    }
+}
