@@ -1,0 +1,46 @@
+// The character-screen renderer: turns the 40 x 25 text and colour video RAM into a 320 x 200
+// picture, one display line at a time, with glyphs from the character generator "FONT.ROM".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "device/device.h"
+
+class DISPLAY final : public DEVICE {
+public:
+    static constexpr int32_t width = 320;
+    static constexpr int32_t height = 200;
+    static constexpr int32_t columns = 40;
+    static constexpr int32_t rows = 25;
+
+    DISPLAY();
+
+    // Clears the picture to black, reloads the glyphs and sets the palette.
+    void initialize() override;
+    void reset() override;
+
+    // Draws display line y (0-199) from the video RAM; nothing happens before the links are set.
+    void render_line(int32_t y);
+    void render_all();
+
+    // The picture as 0x00RRGGBB words, bottom-up: memory row 199 - y holds display line y.
+    const uint32_t* pixels() const { return frame_buffer.data(); }
+    // The 320 pixels of display line y, left to right.
+    const uint32_t* line_pixels(int32_t y) const { return frame_buffer.data() + memory_row_offset(y); }
+
+    std::array<uint8_t, 4096> font_rom{};  // 512 glyphs of 8 lines, bit 7 leftmost
+    std::array<uint32_t, 8> palette{};     // colour number: bit 0 blue, bit 1 red, bit 2 green
+    const uint8_t* text_vram_link = nullptr;   // 2048 character codes
+    const uint8_t* color_vram_link = nullptr;  // 2048 attributes
+
+private:
+    static constexpr size_t memory_row_offset(int32_t y) {
+        return static_cast<size_t>(height - 1 - y) * width;
+    }
+    void clear_frame_buffer();
+    void load_font();
+
+    std::vector<uint32_t> frame_buffer;
+};
