@@ -26,4 +26,9 @@ public:
     uint32_t saved_count0 = 0;
     int32_t access_pending = 0;
     uint32_t count0 = 0;
+
+private:
+    void write_tone_count(uint8_t value);
+    void write_control(uint8_t value);
+    bool timer_interrupt_enabled();
 };

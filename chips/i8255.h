@@ -26,4 +26,9 @@ public:
 
 private:
     void write_data(int port, uint8_t value);
+    void write_mode(uint8_t value);
+    uint8_t mixed(int port) const;  // output bits from the output latch, input bits from the input latch
+    // Mode-1 input handshake of group 0 (A) or 1 (B): a strobe raises "buffer full" (and
+    // "interrupt request" while its enable bit is set); reading the port lowers them again.
+    void update_handshake(int group, bool raise);
 };
