@@ -45,5 +45,10 @@ public:
 
 private:
     std::array<std::vector<int16_t>, 4> buffer_data;
-    void queue_buffer(platform::WaveBuffer& buffer);
+
+    bool queue_buffer(platform::WaveBuffer& buffer);  // one attempt to prepare and write
+    int32_t ring_samples() const;
+    bool ring_allocated() const;  // the application's ring is big enough to write into
+    void synthesise(int32_t from, int32_t to);  // ring samples [from, to) with the present tone
+    void fill_output(int16_t* out) const;        // the next output buffer's samples
 };
