@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CellCase{"WhiteOnBlueFromFirstBank", 0x71, {white, white, white, white, blue, blue, blue, blue}},
         CellCase{"SecondBankWhenBit7Set", 0xF1, {blue, blue, blue, blue, white, white, white, white}},
-        CellCase{"UnusedBit3IgnoredBlackOnBlack", 0x08, {black, black, black, black, black, black, black, black}}),
+        CellCase{"UnusedBit3IgnoredBlackOnBlack", 0x08,
+                 {black, black, black, black, black, black, black, black}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, PaletteGivesEachColourNumberItsColour) {

@@ -1,0 +1,218 @@
+#include "keyboard/keyboard.h"
+
+#include "host/host_state.h"
+#include "keyboard/key_assign.h"
+#include "keyboard/key_matrix.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint8_t KEY_SHIFT = 0x10;
+constexpr uint8_t KEY_LEFT_SHIFT = 0xA0;
+constexpr uint8_t KEY_RIGHT_SHIFT = 0xA1;
+constexpr uint8_t KEY_CONTROL = 0x11;
+constexpr uint8_t KEY_LEFT_CONTROL = 0xA2;
+constexpr uint8_t KEY_RIGHT_CONTROL = 0xA3;
+constexpr uint8_t KEY_CAPS_LOCK = 0x14;
+constexpr uint8_t KEY_END = 0x23;
+constexpr uint8_t KEY_INSERT = 0x2D;
+constexpr uint8_t KEY_DELETE = 0x2E;
+
+// Host keys that press another key code than their own under the built-in rules.
+constexpr std::array<uint8_t, 256> built_in_remapping = [] {
+    std::array<uint8_t, 256> table{};
+    for (int code = 0; code < 256; ++code) table[code] = static_cast<uint8_t>(code);
+    table[0x08] = 0x2E;  // Backspace: Delete
+    table[0x1B] = 0x08;  // Escape: Backspace
+    table[0x21] = 0x2D;  // Page Up: Insert
+    table[0x22] = 0x11;  // Page Down: Control
+    table[0x75] = 0x09;  // F6: Tab
+    table[0x76] = 0x21;  // F7: Page Up
+    table[0x77] = 0xBD;  // F8: minus
+    table[0x78] = 0x22;  // F9: Page Down
+    table[0xBD] = 0x20;  // minus: Space
+    table[0xBF] = 0xC0;  // slash: back quote
+    table[0xDC] = 0xBB;  // backslash: plus
+    return table;
+}();
+
+// What a letter gives under the built-in symbol shift, and whether the machine's shift goes
+// with it.
+struct SymbolLetter {
+    uint8_t code;
+    bool shifted;
+};
+constexpr std::array<SymbolLetter, 26> symbol_letters = {{
+    {0x31, true},  {0x39, true},  {0x36, true},  {0x33, true},  {0x33, false}, {0x34, true},
+    {0xDE, false}, {0xBD, false}, {0x38, false}, {0xDC, false}, {0xBF, false}, {0x35, true},
+    {0x37, true},  {0x78, false}, {0x39, false}, {0x30, false}, {0x31, false}, {0x34, false},
+    {0x32, true},  {0x35, false}, {0x37, false}, {0x38, true},  {0x32, false}, {0xE2, false},
+    {0x36, false}, {0xDC, true},
+}};
+
+constexpr bool is_letter(uint8_t code) { return code >= 0x41 && code <= 0x5A; }
+
+}  // namespace
+
+void KEYBOARD::initialize() {
+    key_state.fill(0);
+    selected_row = 0;
+    for (auto& bits : host.last_row_bits) bits = 0xFF;
+    assign_path = host.program_directory + "ka.txt";
+    load_key_assign(*this, assign_path);
+}
+
+void KEYBOARD::reset() { initialize(); }
+
+uint8_t KEYBOARD::row_bits() const {
+    if (selected_row >= 10) return 0xFF;
+    const auto& row = key_matrix[selected_row];
+    uint8_t bits = 0xFF;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (key_state[row[bit]]) bits &= static_cast<uint8_t>(~(1u << bit));
+    }
+    return bits;
+}
+
+uint32_t KEYBOARD::read_port8(uint32_t) {
+    uint8_t bits = row_bits();
+    if (selected_row < 10) host.last_row_bits[selected_row] = bits;
+    return bits;
+}
+
+void KEYBOARD::receive_signal(int32_t, uint32_t value, uint32_t) {
+    selected_row = static_cast<uint8_t>(value & 0x0F);
+}
+
+void KEYBOARD::update_outputs() {
+    if (target) target->receive_signal(target_signal, row_bits(), 0xFF);
+}
+
+void KEYBOARD::press_shift_codes() {
+    key_state[KEY_SHIFT] = key_state[KEY_LEFT_SHIFT] = key_state[KEY_RIGHT_SHIFT] = 0x80;
+}
+
+void KEYBOARD::release_shift_codes() {
+    release(KEY_SHIFT);
+    release(KEY_LEFT_SHIFT);
+    release(KEY_RIGHT_SHIFT);
+}
+
+uint8_t KEYBOARD::take_symbol_shift(int32_t down) {
+    machine_shift = 0;
+    symbol_shift = down;
+    release_shift_codes();
+    return KEY_SHIFT;
+}
+
+uint8_t KEYBOARD::take_machine_shift(int32_t down) {
+    symbol_shift = 0;
+    machine_shift = down;
+    release_shift_codes();
+    return KEY_SHIFT;
+}
+
+uint8_t KEYBOARD::finish_with_shift(uint8_t code, int32_t down) {
+    if (down) press_shift_codes();
+    return code;
+}
+
+uint8_t KEYBOARD::translate_key(uint8_t vk, int32_t down) {
+    if (!machine_shift) release_shift_codes();
+    uint8_t code = vk;
+    const bool right_shift_pressed = vk == KEY_SHIFT && down && platform::current().right_shift_down();
+    if (assign_loaded) {
+        if (vk == KEY_SHIFT && down && !right_shift_pressed) {
+            code = take_symbol_shift(down);
+        } else {
+            if (right_shift_pressed) code = machine_shift_key;
+            if (code == symbol_shift_key || code == KEY_SHIFT) {
+                code = take_symbol_shift(down);
+            } else if (code == machine_shift_key) {
+                code = take_machine_shift(down);
+            } else if (remap_table[code]) {
+                code = remap_table[code];
+            }
+        }
+    } else {
+        if (right_shift_pressed) code = KEY_END;
+        if (code == KEY_SHIFT || code == KEY_CAPS_LOCK) {
+            code = take_symbol_shift(down);
+        } else if (code == KEY_END) {
+            code = take_machine_shift(down);
+        } else {
+            code = built_in_remapping[code];
+        }
+    }
+
+    if (machine_shift) return finish_with_shift(code, down);
+    if (!symbol_shift) {
+        if (code == KEY_SHIFT) return finish_with_shift(code, down);
+        if (code == KEY_INSERT) return finish_with_shift(KEY_DELETE, down);
+        return code;
+    }
+    return translate_under_symbol_shift(code, down);
+}
+
+uint8_t KEYBOARD::translate_under_symbol_shift(uint8_t code, int32_t down) {
+    release_shift_codes();
+    if (code == KEY_SHIFT) return code;
+    if (code == KEY_INSERT) return finish_with_shift(code, down);
+    if (code == KEY_DELETE) return KEY_INSERT;
+    if (assign_loaded) {
+        if (symbol_plain_table[code]) return symbol_plain_table[code];
+        if (symbol_shifted_table[code]) return finish_with_shift(symbol_shifted_table[code], down);
+        return finish_with_shift(code, down);
+    }
+    if (is_letter(code)) {
+        const SymbolLetter& letter = symbol_letters[code - 0x41];
+        return letter.shifted ? finish_with_shift(letter.code, down) : letter.code;
+    }
+    return finish_with_shift(code, down);
+}
+
+std::optional<uint8_t> KEYBOARD::alternate_code(uint8_t vk) const {
+    if (assign_loaded) {
+        uint8_t code = (vk == symbol_shift_key || vk == machine_shift_key) ? KEY_SHIFT : vk;
+        if (remap_table[code]) code = remap_table[code];
+        if (symbol_plain_table[code]) return symbol_plain_table[code];
+        if (symbol_shifted_table[code]) return symbol_shifted_table[code];
+        return std::nullopt;
+    }
+    uint8_t code = (vk == KEY_CAPS_LOCK || vk == KEY_END) ? KEY_SHIFT : built_in_remapping[vk];
+    if (is_letter(code)) return symbol_letters[code - 0x41].code;
+    return std::nullopt;
+}
+
+void KEYBOARD::key_down_event(uint8_t vk) {
+    const uint8_t code = translate_key(vk, 1);
+    if (code == KEY_CONTROL) {
+        key_state[KEY_CONTROL] = key_state[KEY_LEFT_CONTROL] = key_state[KEY_RIGHT_CONTROL] = 0x80;
+        return;
+    }
+    // The symbol-shift key presses no matrix key by itself. Code 0 fills the matrix's unused
+    // places, so pressing it would press all of them at once.
+    const bool symbol_shift_alone = code == KEY_SHIFT && !machine_shift;
+    if (!symbol_shift_alone && code != 0) key_state[code] = 0x80;
+}
+
+void KEYBOARD::key_up_event(uint8_t vk) {
+    const uint8_t code = translate_key(vk, 0);
+    if (code == KEY_CONTROL) {
+        release(KEY_CONTROL);
+        release(KEY_LEFT_CONTROL);
+        release(KEY_RIGHT_CONTROL);
+    } else {
+        release(code);
+        // Insert and Delete stand in for each other under the shift rules, so both go.
+        if (code == KEY_INSERT) {
+            release(KEY_DELETE);
+            return;
+        }
+        if (code == KEY_DELETE) {
+            release(KEY_INSERT);
+            return;
+        }
+    }
+    if (auto alternate = alternate_code(vk)) release(*alternate);
+}

@@ -1,0 +1,60 @@
+// The machine's keyboard: host key messages press and release key codes, and the machine reads
+// the selected row of the key matrix through the 8255's port B, 0 for each pressed key.
+//
+// Two host shift keys mean different things. The symbol-shift key (left Shift, Caps Lock)
+// presses nothing by itself; each key typed under it decides whether the machine's shift goes
+// with it. The machine-shift key (right Shift, End) presses the machine's shift at once. A
+// key-assign file (key_assign.h) can replace the built-in translation rules.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "device/device.h"
+
+class KEYBOARD final : public DEVICE {
+public:
+    static constexpr int32_t SIG_ROW_SELECT = 0;
+
+    void initialize() override;
+    void reset() override;
+    uint32_t read_port8(uint32_t port) override;
+    void receive_signal(int32_t id, uint32_t value, uint32_t mask) override;
+    void update_outputs() override;
+
+    // The bits of the selected row, 0 for each pressed key; 0xFF for rows 10-15.
+    uint8_t row_bits() const;
+
+    // The key code a host key stands for; presses or releases the shift codes as the shift
+    // rules require and follows the host's shift keys in the two latches. down: 1 or 0.
+    uint8_t translate_key(uint8_t vk, int32_t down);
+    // The other code the host key may have pressed (under symbol shift), released with it.
+    std::optional<uint8_t> alternate_code(uint8_t vk) const;
+    void key_down_event(uint8_t vk);
+    void key_up_event(uint8_t vk);
+
+    DEVICE* target = nullptr;  // where update_outputs sends the row bits
+    int32_t target_signal = 0;
+    std::array<uint8_t, 256> key_state{};  // 0x80 pressed, 0x00 released
+    uint8_t selected_row = 0;
+    int32_t symbol_shift = 0;
+    int32_t machine_shift = 0;
+    int32_t assign_loaded = 0;  // 1: the key-assign file's rules are in use
+    uint8_t symbol_shift_key = 0;
+    uint8_t machine_shift_key = 0;
+    std::array<uint8_t, 256> remap_table{};
+    std::array<uint8_t, 256> symbol_plain_table{};
+    std::array<uint8_t, 256> symbol_shifted_table{};
+    std::string assign_path;
+
+private:
+    void press_shift_codes();
+    void release_shift_codes();
+    void release(uint8_t code) { key_state[code] &= 0x7F; }
+    uint8_t take_symbol_shift(int32_t down);
+    uint8_t take_machine_shift(int32_t down);
+    uint8_t finish_with_shift(uint8_t code, int32_t down);
+    uint8_t translate_under_symbol_shift(uint8_t code, int32_t down);
+};

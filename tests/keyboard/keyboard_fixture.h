@@ -1,0 +1,97 @@
+// A keyboard with its own program directory, a headless platform and the global key matrix
+// put back afterwards, with helpers to type on it and to look at what is pressed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/host_state.h"
+#include "keyboard/key_matrix.h"
+#include "keyboard/keyboard.h"
+#include "platform/headless_platform.h"
+
+constexpr uint8_t VK_SHIFT = 0x10;
+const std::set<uint8_t> shift_codes = {0x10, 0xA0, 0xA1};
+
+struct KeyEvent {
+    bool down;
+    uint8_t vk;
+};
+inline KeyEvent down(uint8_t vk) { return {true, vk}; }
+inline KeyEvent up(uint8_t vk) { return {false, vk}; }
+
+inline std::set<uint8_t> with_shift(std::set<uint8_t> codes) {
+    codes.insert(shift_codes.begin(), shift_codes.end());
+    return codes;
+}
+
+// Printed as hex in failure messages.
+struct Codes {
+    std::set<uint8_t> codes;
+    bool operator==(const Codes&) const = default;
+};
+inline void PrintTo(const Codes& codes, std::ostream* out) {
+    *out << "{";
+    for (uint8_t code : codes.codes) *out << " 0x" << std::hex << int(code);
+    *out << " }";
+}
+
+class KeyboardFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_matrix = key_matrix;
+        platform::install(&headless);
+        std::string pattern = (std::filesystem::temp_directory_path() / "keyboard-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        host = HostState{};
+        host.program_directory = directory.string() + "/";
+        host.program_directory_computed = true;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(directory);
+        platform::install(nullptr);
+        key_matrix = saved_matrix;
+    }
+
+    std::string write_file(const std::string& name, const std::string& content) {
+        auto path = directory / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    void play(const std::vector<KeyEvent>& events) {
+        for (const KeyEvent& event : events) {
+            if (event.down) {
+                keyboard.key_down_event(event.vk);
+            } else {
+                keyboard.key_up_event(event.vk);
+            }
+        }
+    }
+    Codes pressed_codes() const {
+        Codes pressed;
+        for (int code = 0; code < 256; ++code) {
+            if (keyboard.key_state[code]) pressed.codes.insert(static_cast<uint8_t>(code));
+        }
+        return pressed;
+    }
+    // Selects the row the way the 8255 does and reads it back.
+    uint32_t read_row(uint32_t port_a) {
+        keyboard.receive_signal(KEYBOARD::SIG_ROW_SELECT, port_a, 0x7F);
+        return keyboard.read_port8(1);
+    }
+
+    platform::HeadlessPlatform headless;
+    std::filesystem::path directory;
+    KeyMatrix saved_matrix{};
+    KEYBOARD keyboard;
+};
