@@ -1,0 +1,75 @@
+// A MEMORY after initialize and reset, with a known IPL.ROM in a temporary program directory
+// and a recording device in place of the 8255.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bus/memory.h"
+#include "case_name.h"
+#include "host/host_state.h"
+#include "recording_device.h"
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellanvortix-bus-XXXXXX").string();
+        if (char* created = mkdtemp(pattern.data())) path = created;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        std::ofstream file(path / name, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::filesystem::path path;
+};
+
+// Never 0x00 or 0xFF, so a ROM byte cannot be mistaken for cleared RAM or an empty image.
+constexpr uint8_t rom_pattern_byte(size_t index) { return static_cast<uint8_t>(index % 251 + 1); }
+
+inline std::vector<uint8_t> rom_pattern(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = rom_pattern_byte(i);
+    return bytes;
+}
+
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = HostState{};
+        ASSERT_FALSE(rom_directory.path.empty());
+        host.program_directory = rom_directory.path.string() + "/";
+        host.program_directory_computed = true;
+        rom_directory.write_file("IPL.ROM", rom_pattern(4096));
+
+        memory = std::make_unique<MEMORY>();
+        memory->initialize();
+        memory->reset();
+        memory->ppi = &ppi;
+        memory->ppi_signal = 2;
+    }
+
+    // The value written to a bank port does not matter.
+    void out(uint32_t port) { memory->write_port8(port, 0x00); }
+
+    TemporaryDirectory rom_directory;
+    RecordingDevice ppi;
+    std::unique_ptr<MEMORY> memory;
+};
+
+template <class Case>
+class MemoryCaseTest : public MemoryTest, public ::testing::WithParamInterface<Case> {};
