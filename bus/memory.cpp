@@ -11,6 +11,10 @@ constexpr uint32_t page_size = 2048;
 constexpr uint32_t text_rows = 25;
 constexpr uint32_t text_columns = 40;
 constexpr uint32_t lines_per_row = 8;
+
+bool in_monitor_rom(uint8_t bank_state, uint32_t address) {
+    return (bank_state & MEMORY::BANK_MONITOR_ROM) && (address & 0xFFFF) < 0x1000;
+}
 }  // namespace
 
 // Page tables point at RAM from the start, so an access before the first reset reads and
@@ -112,12 +116,6 @@ uint32_t MEMORY::read_mapped(uint32_t address) {
     if (port == 8) return uint32_t{tempo_flag} | line_status | 0x7E;
     return 0xFF;
 }
-
-namespace {
-bool in_monitor_rom(uint8_t bank_state, uint32_t address) {
-    return (bank_state & MEMORY::BANK_MONITOR_ROM) && (address & 0xFFFF) < 0x1000;
-}
-}  // namespace
 
 void MEMORY::write_memory8_wait(uint32_t address, uint32_t value, int32_t& wait) {
     wait = in_monitor_rom(bank_state, address) ? 1 : 0;
