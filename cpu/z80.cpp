@@ -1,0 +1,133 @@
+#include "cpu/z80.h"
+
+#include "cpu/z80_bus.h"
+#include "cpu/z80_tables.h"
+
+void Z80::reset() {
+    pc = 0x0000;
+    i = 0;
+    r = 0;
+    interrupt_mode = 0;
+    iff1 = 0;
+    iff2 = 0;
+    halted = 0;
+    irq_request = 0;
+    irq_latch = 0;
+    chain_pending = false;
+}
+
+void Z80::receive_signal(int32_t id, uint32_t value, uint32_t mask) {
+    if (id == SIG_NMI) {
+        if (value & mask)
+            irq_request |= NMI_REQUEST;
+        else
+            irq_request &= ~NMI_REQUEST;
+    } else if (id == SIG_BUS_REQUEST) {
+        bus_request = (value & mask) != 0;
+        if (bus_request) {
+            cycles_left = 0;
+            slice_budget = 0;
+        }
+        const uint32_t acknowledge = bus_request ? 0xFFFFFFFFu : 0u;
+        for (int32_t index = 0; index < bus_ack_outputs.count; ++index) {
+            const SignalOutputs::Entry& entry = bus_ack_outputs.entries[static_cast<size_t>(index)];
+            entry.device->receive_signal(entry.id, acknowledge, entry.mask);
+        }
+    }
+}
+
+void Z80::set_interrupt_request(bool line, bool latch, int32_t bit) {
+    const uint32_t mask = 1u << (static_cast<uint32_t>(bit) & 31);
+    irq_request = line ? (irq_request | mask) : (irq_request & ~mask);
+    irq_latch = latch ? (irq_latch | mask) : (irq_latch & ~mask);
+}
+
+int64_t Z80::time_at(int32_t cycles) const {
+    const int64_t clock = host.cpu_clock_hz;
+    if (clock == 0) return start_time_us;
+    return start_time_us + (int64_t{grant_total} - cycles) * 1'000'000 / clock;
+}
+
+int64_t Z80::now_us() const { return time_at(time_snapshot); }
+
+void Z80::check_interrupts() {
+    if (irq_request & NMI_REQUEST)
+        accept_nmi();
+    else if (!iff1)
+        irq_request &= irq_latch;  // an unlatched request is forgotten, a latched one waits
+    else
+        accept_irq();
+}
+
+void Z80::accept_nmi() {
+    if (halted) {
+        pc = static_cast<uint16_t>(pc + 1);
+        halted = 0;
+    }
+    push_word(pc);
+    cycles_left -= 5;
+    irq_request &= ~NMI_REQUEST;
+    pc = 0x0066;
+    iff1 = 0;  // IFF2 keeps the state from before, for RETN
+}
+
+void Z80::accept_irq() {
+    if (halted) {
+        pc = static_cast<uint16_t>(pc + 1);
+        halted = 0;
+    }
+    const uint32_t vector = irq_controller->acknowledge_interrupt();
+    if (interrupt_mode == 0) {
+        // The device supplies an instruction: a RST or a CALL; anything else does nothing.
+        const uint8_t instruction = vector & 0xFF;
+        if ((instruction & 0xC7) == 0xC7) {
+            push_word(pc);
+            pc = instruction & 0x38;
+        } else if (instruction == 0xCD) {
+            push_word(pc);
+            pc = static_cast<uint16_t>(vector >> 8);
+        }
+    } else if (interrupt_mode == 1) {
+        push_word(pc);
+        pc = 0x0038;
+    } else {
+        push_word(pc);
+        pc = read_word(static_cast<uint16_t>(i << 8 | (vector & 0xFF)));
+    }
+    cycles_left -= 7;
+    iff1 = 0;
+    iff2 = 0;
+    irq_request = 0;
+}
+
+void Z80::report_tape_result(bool success) {
+    uint8_t& a = regs[REG_A];
+    uint8_t& f = regs[REG_F];
+    if (success) {
+        a = 0x00;
+        f &= 0xC4;
+    } else {
+        f = static_cast<uint8_t>((f & 0xC5) | (a & 0x28) | z80_tables::FLAG_C);
+        a = 0x01;
+    }
+}
+
+// The monitor's tape routine at PC runs on the data recorder at once; the RET returned in place
+// of its first byte hands the outcome in A and the carry to the routine's caller.
+uint8_t Z80::tape_hook() {
+    DataRecorder& tape = memory->tape;
+    bool success = false;
+    switch (pc) {
+        case 0x0436: success = tape.tape_write_header(0, 0, 0) != 0; break;
+        case 0x0475: success = tape.tape_write_data(0, 0, 0) != 0; break;
+        case 0x04D8: success = tape.tape_read_header(0, 0, 0) != 0; break;
+        case 0x04F8: success = tape.tape_read_data(0, 0, 0) != 0; break;
+        default: {
+            int32_t matched = 0;
+            success = tape.tape_verify(matched, 0, 0, 0) != 0 && matched != 0;
+            break;
+        }
+    }
+    report_tape_result(success);
+    return 0xC9;
+}
