@@ -11,7 +11,7 @@
 
 class SoundStream {
 public:
-    // Opens the default wave output (samples rate and block size from the host state).
+    // Opens the default wave output (sample rate and block size from the host state).
     SoundStream();
     // Stops the output and returns its buffers.
     ~SoundStream();
