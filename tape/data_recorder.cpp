@@ -1,21 +1,172 @@
 #include "tape/data_recorder.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "device/device.h"
+#include "platform/platform.h"
+#include "tape/mzt_image.h"
+#include "tape/tape_files.h"
+
+namespace {
+
+// The monitor's header area and, inside it, the block size and address it loads or saves.
+constexpr uint32_t MONITOR_HEADER_AREA = 0x10F0;
+constexpr uint32_t MONITOR_BLOCK_SIZE = 0x1102;
+constexpr uint32_t MONITOR_BLOCK_ADDRESS = 0x1104;
+constexpr uint32_t ADDRESS_MASK = 0xFFFF;
+
+void store_in_memory(DEVICE& memory, const uint8_t* bytes, uint32_t length, uint32_t address) {
+    for (uint32_t i = 0; i < length; ++i) memory.write_memory8((address + i) & ADDRESS_MASK, bytes[i]);
+}
+
+}  // namespace
 
 DataRecorder::DataRecorder(DEVICE& memory_map, uint8_t* machine_ram) : memory(memory_map), ram(machine_ram) {}
 
-// Until the recorder's operations land, every call answers as with no tape inserted.
-int32_t DataRecorder::tape_read_header(int32_t, uint32_t, uint32_t) { return 0; }
-int32_t DataRecorder::tape_read_data(int32_t, uint32_t, uint32_t) { return 0; }
-int32_t DataRecorder::tape_verify(int32_t& matched, int32_t, uint32_t, uint32_t) {
-    matched = 0;
+DataRecorder::Block DataRecorder::block_for(int32_t mode, uint32_t length, uint32_t address) const {
+    if (mode == 0) return {mzt::read_word(ram + MONITOR_BLOCK_SIZE), mzt::read_word(ram + MONITOR_BLOCK_ADDRESS)};
+    return {length & ADDRESS_MASK, address & ADDRESS_MASK};
+}
+
+void DataRecorder::measure_read_tape() {
+    // Saturating rather than keeping the low bits, so position arithmetic never wraps.
+    uint64_t size = readable_file_size(read_tape_path).value_or(0);
+    read_tape_size = static_cast<uint32_t>(std::min<uint64_t>(size, std::numeric_limits<uint32_t>::max()));
+}
+
+void DataRecorder::notify(int32_t code) {
+    platform::current().post_message({platform::Window::main, platform::WM_COMMAND,
+                                      static_cast<uintptr_t>(TAPE_NOTIFY), code});
+}
+
+void DataRecorder::show_message(const char* text) {
+    platform::current().message_box(platform::Window::main, text, "Pellanvortix", platform::Buttons::ok,
+                                    platform::Icon::none);
+}
+
+int32_t DataRecorder::end_of_tape() {
+    show_message("End of a tape");
+    read_position = 0;
+    notify(TAPE_AT_TOP);
     return 0;
 }
-int32_t DataRecorder::tape_write_header(int32_t, uint32_t, uint32_t) { return 0; }
-int32_t DataRecorder::tape_write_data(int32_t, uint32_t, uint32_t) { return 0; }
-bool DataRecorder::choose_read_tape() { return false; }
-bool DataRecorder::choose_save_tape() { return false; }
-bool DataRecorder::insert_read_tape(const std::string&) { return false; }
-bool DataRecorder::insert_save_tape(const std::string&) { return false; }
-void DataRecorder::eject_read_tape() {}
-void DataRecorder::eject_write_tape() {}
+
+int32_t DataRecorder::fail_loading() {
+    show_message("Fail Loading");
+    read_position = 0;
+    notify(TAPE_AT_TOP);
+    return 0;
+}
+
+int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t address) {
+    if (!read_tape_inserted) return 0;
+    measure_read_tape();
+    TapeFile file(read_tape_path, "rb");
+    if (!file.is_open()) return 0;
+    tape_buffer.fill(0);
+    if (read_position != 0) {
+        if (read_position >= read_tape_size) return end_of_tape();
+        file.seek(read_position);
+    }
+    if (uint64_t{read_position} + mzt::HEADER_SIZE > read_tape_size) return end_of_tape();
+    file.read(tape_buffer.data(), mzt::HEADER_SIZE);
+    read_position += mzt::HEADER_SIZE;
+    file.close();
+    if (mode == 0) {
+        std::copy_n(tape_buffer.data(), mzt::MONITOR_PART_SIZE, ram + MONITOR_HEADER_AREA);
+    } else {
+        store_in_memory(memory, tape_buffer.data(), length & ADDRESS_MASK, address & ADDRESS_MASK);
+    }
+    return 1;
+}
+
+int32_t DataRecorder::tape_read_data(int32_t mode, uint32_t length, uint32_t address) {
+    if (!read_tape_inserted) return 0;
+    measure_read_tape();
+    TapeFile file(read_tape_path, "rb");
+    if (!file.is_open()) return 0;
+    if (read_position != 0 && read_position < read_tape_size) file.seek(read_position);
+    const Block block = block_for(mode, length, address);
+    if (uint64_t{read_position} + block.length > read_tape_size) return end_of_tape();
+    const size_t arrived = file.read(tape_data(), block.length);
+    file.close();
+    if (arrived < block.length) return fail_loading();
+    read_position += block.length;
+    mzt::apply_patch_list(tape_buffer.data(), tape_data());
+    store_in_memory(memory, tape_data(), block.length, block.address);
+    if (read_position == read_tape_size) {
+        read_position = 0;  // the tape rewinds itself after its last block
+        notify(TAPE_AT_TOP);
+    } else {
+        notify(TAPE_IN_MIDDLE);
+    }
+    return 1;
+}
+
+int32_t DataRecorder::tape_verify(int32_t& matched, int32_t mode, uint32_t length, uint32_t address) {
+    matched = 0;
+    if (!read_tape_inserted) return 0;
+    const Block block = block_for(mode, length, address);
+    const uint8_t* delivered = tape_data();
+    for (uint32_t i = 0; i < block.length; ++i) {
+        if (memory.read_memory8((block.address + i) & ADDRESS_MASK) != delivered[i]) return 1;
+    }
+    matched = 1;
+    return 1;
+}
+
+int32_t DataRecorder::tape_write_header(int32_t mode, uint32_t length, uint32_t address) {
+    if (!write_tape_inserted) return 0;
+    // 128 bytes from the end of the monitor's part are cleared: the rest of the header and more.
+    const auto cleared = tape_buffer.begin() + mzt::MONITOR_PART_SIZE;
+    std::fill(cleared, cleared + mzt::HEADER_SIZE, 0);
+    if (mode == 0) {
+        std::copy_n(ram + MONITOR_HEADER_AREA, mzt::MONITOR_PART_SIZE, tape_buffer.data());
+    } else {
+        for (uint32_t i = 0; i < (length & ADDRESS_MASK); ++i) tape_buffer[i] = ram[(address + i) & ADDRESS_MASK];
+    }
+    // Starting anew empties the file, so it happens only when the user agreed or nothing is lost.
+    const bool from_top =
+        write_from_top == 1 && (emptying_confirmed || stored_file_size(write_tape_path) == 0);
+    write_from_top = 0;
+    emptying_confirmed = false;
+    header_awaiting_data.reset();
+    const std::optional<uint64_t> start = write_save_tape(from_top ? "wb" : "ab", mzt::HEADER_SIZE);
+    if (!start) return 0;
+    header_awaiting_data = UnfinishedRecord{write_tape_path, *start};
+    notify(TAPE_WRITTEN);
+    return 1;
+}
+
+int32_t DataRecorder::tape_write_data(int32_t mode, uint32_t length, uint32_t address) {
+    if (!write_tape_inserted) return 0;
+    const Block block = block_for(mode, length, address);
+    for (uint32_t i = 0; i < block.length; ++i) {
+        tape_buffer[i] = static_cast<uint8_t>(memory.read_memory8((block.address + i) & ADDRESS_MASK));
+    }
+    const std::optional<uint64_t> record_start = unfinished_record_start();
+    header_awaiting_data.reset();
+    if (write_save_tape("ab", block.length)) return 1;
+    // The header just written belongs to this block; without it the tape would end in half a record.
+    if (record_start) shorten_file(write_tape_path, *record_start);
+    return 0;
+}
+
+std::optional<uint64_t> DataRecorder::unfinished_record_start() const {
+    if (!header_awaiting_data || header_awaiting_data->path != write_tape_path) return std::nullopt;
+    if (stored_file_size(write_tape_path) != header_awaiting_data->start + mzt::HEADER_SIZE) return std::nullopt;
+    return header_awaiting_data->start;
+}
+
+std::optional<uint64_t> DataRecorder::write_save_tape(const char* mode, size_t count) {
+    TapeFile file(write_tape_path, mode);
+    if (!file.is_open()) return std::nullopt;
+    const uint64_t start = file.length();
+    bool written = file.write(tape_buffer.data(), count);
+    written = file.close() && written;
+    if (written) return start;
+    // Closed first, so no buffered bytes land after the cut.
+    shorten_file(write_tape_path, start);
+    return std::nullopt;
+}

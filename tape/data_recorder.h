@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class DEVICE;
@@ -34,6 +36,11 @@ public:
     bool insert_save_tape(const std::string& path);
     void eject_read_tape();
     void eject_write_tape();
+    // Save "Rewind to top": the next header written starts the tape anew. When the file holds
+    // data the user is asked first; false when they decline.
+    bool rewind_save_tape();
+    // Save "Forward to end": the next header written is appended.
+    void forward_save_tape();
 
     std::array<uint8_t, 128 + 65536> tape_buffer{};
     bool read_tape_inserted = false;
@@ -47,6 +54,31 @@ public:
     int32_t write_from_top = 1;
 
 private:
+    struct Block {
+        uint32_t length;
+        uint32_t address;
+    };
+    // A header record written to the save tape whose data block has not followed yet.
+    struct UnfinishedRecord {
+        std::string path;
+        uint64_t start;
+    };
+
+    uint8_t* tape_data() { return tape_buffer.data() + 128; }
+    Block block_for(int32_t mode, uint32_t length, uint32_t address) const;
+    void measure_read_tape();
+    int32_t end_of_tape();
+    int32_t fail_loading();
+    // Writes the first count bytes of tape_buffer to the save tape; answers where they begin.
+    std::optional<uint64_t> write_save_tape(const char* mode, size_t count);
+    std::optional<uint64_t> unfinished_record_start() const;
+    static void notify(int32_t code);
+    static void show_message(const char* text);
+
     DEVICE& memory;
     uint8_t* ram;
+    // Set only by an answered "Rewind to top"; without it a from-top header write never
+    // empties a file that holds data.
+    bool emptying_confirmed = false;
+    std::optional<UnfinishedRecord> header_awaiting_data;
 };
