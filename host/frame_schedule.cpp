@@ -1,0 +1,44 @@
+#include "host/frame_schedule.h"
+
+#include "bus/memory.h"
+#include "display/display.h"
+#include "host/host_state.h"
+
+namespace {
+constexpr uint32_t display_status_bit = 0x80;  // 8255 port C bit 7: the displayed lines
+constexpr uint8_t line_start_status = 0x80;    // E008 bit 7 until the horizontal blank
+}  // namespace
+
+FrameSchedule::FrameSchedule(MEMORY& memory_map, DEVICE& cpu, DISPLAY& screen)
+    : memory(memory_map), processor(cpu), display(screen) {}
+
+bool FrameSchedule::run_frame(bool draw) {
+    // Taken per frame, so a clock change from the menu applies from the next frame on.
+    const uint32_t cycles = cycles_per_line(host.cpu_clock_hz);
+    const uint32_t tempo = tempo_divisor(host.cpu_clock_hz);
+    bool rendered = false;
+
+    for (int32_t line = 0; line < lines_per_frame; ++line) {
+        if (line == 0) memory.ppi->receive_signal(memory.ppi_signal, 0xFF, display_status_bit);
+        if (line == displayed_lines) memory.ppi->receive_signal(memory.ppi_signal, 0x00, display_status_bit);
+        memory.line_status = line_start_status;
+        memory.timer->on_event(0, 0);
+        memory.vram_access_flag = 0;
+        // Drawn from the video RAM as it stands at the start of the line, before the processor
+        // runs it.
+        if (draw && line < displayed_lines && memory.line_dirty[line]) {
+            display.render_line(line);
+            memory.line_dirty[line] = 0;
+            rendered = true;
+        }
+        processor.execute(static_cast<int32_t>(cycles));
+
+        // The total wraps at 2^32; the quotients differ across the wrap, so both events fire.
+        const uint32_t before = host.cycle_accumulator;
+        const uint32_t after = before + cycles;
+        host.cycle_accumulator = after;
+        if (before / tempo != after / tempo) memory.on_event(MEMORY::EVENT_TEMPO, 0);
+        if (before / blink_divisor != after / blink_divisor) memory.on_event(MEMORY::EVENT_CURSOR_BLINK, 0);
+    }
+    return rendered;
+}

@@ -1,0 +1,34 @@
+// One frame of the machine: 262 scan lines. Each line raises the line-start conditions of the
+// memory map, ticks the 8253, draws the display line if it changed and the frame draws, lets
+// the processor run one line's worth of cycles, and derives the tempo and cursor-blink events
+// from the running cycle total.
+#pragma once
+
+#include <cstdint>
+
+class DEVICE;
+class DISPLAY;
+class MEMORY;
+
+class FrameSchedule {
+public:
+    static constexpr int32_t lines_per_frame = 262;
+    static constexpr int32_t displayed_lines = 200;
+    static constexpr uint32_t blink_divisor = 1'200'000;
+
+    FrameSchedule(MEMORY& memory, DEVICE& processor, DISPLAY& display);
+
+    // Runs one frame; draws the changed display lines when draw is true. Answers whether any
+    // line was drawn.
+    bool run_frame(bool draw);
+
+    // 228 at 3,579,545 Hz, 128 at 2,000,000 Hz.
+    static uint32_t cycles_per_line(uint32_t clock_hz) { return clock_hz / 60 / lines_per_frame + 1; }
+    // The tempo event comes 64 times per second of the clock.
+    static uint32_t tempo_divisor(uint32_t clock_hz) { return clock_hz >> 6; }
+
+private:
+    MEMORY& memory;
+    DEVICE& processor;
+    DISPLAY& display;
+};

@@ -1,0 +1,107 @@
+#include "host/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "machine_fixture.h"
+
+namespace {
+
+class PoweredMachineTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        machine = std::make_unique<Machine>();
+        machine->power_on();
+        machine->apply_settings();
+    }
+    void TearDown() override {
+        machine.reset();
+        MachineTest::TearDown();
+    }
+
+    std::unique_ptr<Machine> machine;
+};
+
+TEST_F(PoweredMachineTest, EveryResetLeavesExactlyOneKeyboardTargetOnPortA) {
+    machine->reset_machine();
+    machine->reset_machine();
+
+    const SignalOutputs& outputs = machine->ppi->port_outputs[0];
+    ASSERT_EQ(outputs.count, 1);
+    EXPECT_EQ(outputs.entries[0].device, machine->keyboard.get());
+    EXPECT_EQ(outputs.entries[0].id, 0);
+    EXPECT_EQ(outputs.entries[0].mask, 0x7Fu);
+    EXPECT_EQ(outputs.entries[0].shift, 0);
+}
+
+TEST_F(PoweredMachineTest, BankPortsTakeWritesButReadAsUnwired) {
+    IO& io = *machine->io;
+    MEMORY& memory = *machine->memory;
+    ASSERT_TRUE(memory.bank_state & MEMORY::BANK_MONITOR_ROM);
+
+    EXPECT_EQ(io.read_port8(0xE0), 0xFFu);
+    io.write_port8(0xE0, 0x00);
+    EXPECT_FALSE(memory.bank_state & MEMORY::BANK_MONITOR_ROM);
+    io.write_port8(0xE1, 0x00);
+    EXPECT_FALSE(memory.bank_state & MEMORY::BANK_VRAM_IO);
+    io.write_port8(0xE4, 0x00);
+    EXPECT_EQ(memory.bank_state, MEMORY::BANK_MONITOR_ROM | MEMORY::BANK_VRAM_IO);
+    EXPECT_EQ(io.read_port8(0x10), 0xFFu);
+}
+
+TEST_F(PoweredMachineTest, RamFilePortsAnswerBothWays) {
+    IO& io = *machine->io;
+    io.write_port8(0x0002, 0x56);
+    io.write_port8(0x0001, 0x34);
+    io.write_port8(0x0000, 0x12);
+    io.write_port8(0x1203, 0xAB);  // the high byte travels along and is ignored
+    EXPECT_EQ(io.read_port8(0x00), 0x13u);
+    io.write_port8(0x00, 0x12);
+    EXPECT_EQ(io.read_port8(0x03), 0xABu);
+}
+
+// The path of a key press: the keyboard target on port A selects the row, and port B reads
+// the keyboard through that same target.
+TEST_F(PoweredMachineTest, KeyboardRowsAreReadThroughTheParallelInterface) {
+    MEMORY& memory = *machine->memory;
+    memory.write_memory8(0xE003, 0x8A);
+    machine->keyboard->key_down_event('A');
+    memory.write_memory8(0xE000, 4);
+    EXPECT_EQ(memory.read_memory8(0xE001), 0x7Fu);
+    machine->keyboard->key_up_event('A');
+    EXPECT_EQ(memory.read_memory8(0xE001), 0xFFu);
+}
+
+TEST_F(PoweredMachineTest, ResetWiresTheNewTimerAndClearsTheSoundRing) {
+    std::fill(host.sample_ring.begin(), host.sample_ring.end(), int16_t{123});
+    machine->sound->write_position = 999;
+    machine->memory->timer->ppi = nullptr;  // the timer is replaced; the new one must be linked
+
+    machine->reset_machine();
+
+    EXPECT_EQ(machine->memory->timer->ppi, machine->ppi.get());
+    EXPECT_EQ(host.sample_ring.size(), 6u * 4800);
+    EXPECT_TRUE(std::all_of(host.sample_ring.begin(), host.sample_ring.end(), [](int16_t s) { return s == 0; }));
+    EXPECT_EQ(machine->sound->write_position, 0);
+    EXPECT_EQ(host.sound, machine->sound.get());
+    EXPECT_EQ(machine->memory->sound, machine->sound.get());
+}
+
+TEST_F(MachineTest, ShutdownReleasesTheSoundAndTheRing) {
+    {
+        Machine machine;
+        machine.power_on();
+        ASSERT_NE(host.sound, nullptr);
+    }
+    EXPECT_EQ(host.sound, nullptr);
+    EXPECT_TRUE(host.sample_ring.empty());
+}
+
+TEST_F(MachineTest, AStartUpAbandonedBeforePowerOnWritesNoSettings) {
+    { Machine machine; }
+    EXPECT_FALSE(directory.exists("ss.txt"));
+}
+
+}  // namespace
