@@ -1,0 +1,103 @@
+// Saves that fail: the machine is told, and the records already on the tape stay whole.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "tape_fixture.h"
+
+namespace {
+
+const TapeRecord EARLIER{.name = "EARLIER", .data = {1, 2, 3, 4, 5}};
+const TapeRecord PROGRAM{.name = "PROGRAM", .load_address = 0x3000, .data = std::vector<uint8_t>(64, 0x42)};
+
+// Lets this process's files grow only to limit bytes; writes beyond it fail part-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    sighandler_t previous_handler = nullptr;
+};
+
+}  // namespace
+
+struct UnwritableCase {
+    const char* name;
+    std::function<std::string(const std::filesystem::path& directory)> path;
+};
+
+class UnwritableSaveTapeTest : public TapeTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableSaveTapeTest, WritesAnswerFailure) {
+    const std::string tape = GetParam().path(directory);
+    ASSERT_TRUE(recorder.insert_save_tape(tape));
+    put_program_in_machine(PROGRAM);
+
+    EXPECT_EQ(recorder.tape_write_header(0, 0, 0), 0);
+    EXPECT_EQ(recorder.write_from_top, 0);
+    EXPECT_EQ(recorder.tape_write_data(0, 0, 0), 0);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_TRUE(boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnwritableSaveTapeTest,
+    ::testing::Values(UnwritableCase{"parent_is_a_regular_file",
+                                     [](const std::filesystem::path& directory) {
+                                         std::ofstream{directory / "file"};
+                                         return (directory / "file" / "tape.mzt").string();
+                                     }},
+                      UnwritableCase{"directory", [](const std::filesystem::path& directory) { return directory.string(); }},
+                      UnwritableCase{"device_that_is_always_full",
+                                     [](const std::filesystem::path&) { return std::string("/dev/full"); }}),
+    CaseName());
+
+struct ShortWriteCase {
+    const char* name;
+    uint64_t room;  // bytes the file may still grow by
+    bool header_written;
+    bool data_written;
+};
+
+class ShortSaveWriteTest : public TapeTest, public ::testing::WithParamInterface<ShortWriteCase> {};
+
+TEST_P(ShortSaveWriteTest, FailedAppendLeavesTheEarlierRecordsWhole) {
+    const ShortWriteCase& write = GetParam();
+    write_file("tape.mzt", tape_image({EARLIER}));
+    ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
+    put_program_in_machine(PROGRAM);
+    int32_t header_answer = 0;
+    int32_t data_answer = 0;
+    int32_t extra_data_answer = 1;
+    {
+        FileSizeLimit limit(tape_image({EARLIER}).size() + write.room);
+        header_answer = recorder.tape_write_header(0, 0, 0);
+        data_answer = recorder.tape_write_data(0, 0, 0);
+        if (data_answer) extra_data_answer = recorder.tape_write_data(1, 32, 0x3000);
+    }
+
+    EXPECT_EQ(header_answer, write.header_written ? 1 : 0);
+    EXPECT_EQ(data_answer, write.data_written ? 1 : 0);
+    EXPECT_EQ(extra_data_answer, write.data_written ? 0 : 1);
+    const bool program_kept = write.header_written && write.data_written;
+    EXPECT_EQ(file_bytes("tape.mzt"), program_kept ? tape_image({EARLIER, PROGRAM}) : tape_image({EARLIER}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, ShortSaveWriteTest,
+    ::testing::Values(ShortWriteCase{"header_cut_short", 50, false, false},
+                      ShortWriteCase{"data_cut_short_takes_its_header_too", 128 + 10, true, false},
+                      ShortWriteCase{"further_data_cut_short_keeps_the_finished_record", 128 + 64 + 5, true, true}),
+    CaseName());

@@ -1,0 +1,118 @@
+// Saving: new tapes, appending, "Rewind to top" with its question, mode-1 headers, and a save
+// tape that is also the read tape.
+#include "tape_fixture.h"
+
+namespace {
+
+constexpr intptr_t WRITTEN = DataRecorder::TAPE_WRITTEN;
+
+const TapeRecord FIRST{.name = "FIRST", .load_address = 0x1200, .data = {1, 2, 3, 4}};
+const TapeRecord SECOND{.name = "SECOND", .load_address = 0x3000, .data = {9, 8, 7}};
+
+}  // namespace
+
+TEST_F(TapeTest, SavingToANewFileCreatesItAndAppendsEachProgram) {
+    ASSERT_TRUE(recorder.insert_save_tape(path("new.mzt")));
+    EXPECT_EQ(recorder.write_from_top, 1);
+
+    save_program(FIRST);
+    EXPECT_EQ(file_bytes("new.mzt"), tape_image({FIRST}));
+    save_program(SECOND);
+    EXPECT_EQ(file_bytes("new.mzt"), tape_image({FIRST, SECOND}));
+    EXPECT_EQ(notices(), (std::vector<intptr_t>{WRITTEN, WRITTEN}));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(TapeTest, SaveTapeOnAFileHoldingDataAppends) {
+    write_file("old.mzt", tape_image({FIRST}));
+    ASSERT_TRUE(recorder.insert_save_tape(path("old.mzt")));
+    EXPECT_EQ(recorder.write_from_top, 0);
+
+    save_program(SECOND);
+    EXPECT_EQ(file_bytes("old.mzt"), tape_image({FIRST, SECOND}));
+}
+
+TEST_F(TapeTest, FromTopNeverEmptiesAFileThatGainedDataWithoutBeingAsked) {
+    ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
+    write_file("tape.mzt", tape_image({FIRST}));
+
+    save_program(SECOND);
+    EXPECT_EQ(file_bytes("tape.mzt"), tape_image({FIRST, SECOND}));
+}
+
+struct RewindCase {
+    const char* name;
+    bool file_holds_data;
+    platform::Answer answer;
+    bool rewound;
+};
+
+class RewindSaveTapeTest : public TapeTest, public ::testing::WithParamInterface<RewindCase> {};
+
+TEST_P(RewindSaveTapeTest, EmptiesTheFileAtTheNextHeaderOnlyWhenAllowed) {
+    const RewindCase& rewind = GetParam();
+    write_file("tape.mzt", rewind.file_holds_data ? tape_image({FIRST}) : std::vector<uint8_t>{});
+    ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
+    recorder.forward_save_tape();
+    headless.message_box_answers = {rewind.answer};
+
+    EXPECT_EQ(recorder.rewind_save_tape(), rewind.rewound);
+    EXPECT_EQ(recorder.write_from_top, rewind.rewound ? 1 : 0);
+    if (rewind.file_holds_data) {
+        ASSERT_EQ(headless.message_boxes.size(), 1u);
+        EXPECT_EQ(headless.message_boxes[0].text, "All data will be lost,Are you sure?");
+        EXPECT_EQ(headless.message_boxes[0].buttons, platform::Buttons::yes_no);
+        EXPECT_EQ(headless.message_boxes[0].icon, platform::Icon::exclamation);
+    }
+    EXPECT_EQ(boxes().size(), rewind.file_holds_data ? 1u : 0u);
+    EXPECT_EQ(file_bytes("tape.mzt"), rewind.file_holds_data ? tape_image({FIRST}) : std::vector<uint8_t>{});
+
+    save_program(SECOND);
+    const bool first_kept = rewind.file_holds_data && !rewind.rewound;
+    EXPECT_EQ(file_bytes("tape.mzt"), first_kept ? tape_image({FIRST, SECOND}) : tape_image({SECOND}));
+    EXPECT_EQ(recorder.write_from_top, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RewindSaveTapeTest,
+                         ::testing::Values(RewindCase{"yes_on_a_tape_with_data", true, platform::Answer::yes, true},
+                                           RewindCase{"no_on_a_tape_with_data", true, platform::Answer::no, false},
+                                           RewindCase{"empty_tape_asks_nothing", false, platform::Answer::no, true}),
+                         CaseName());
+
+TEST_F(TapeTest, Mode1HeaderWriteTakesRawRamAndKeepsBufferBytesPastAShortLength) {
+    ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
+    put_program_in_machine(FIRST);
+    ASSERT_EQ(recorder.tape_write_header(0, 0, 0), 1);
+    std::copy_n("ABCD", 4, ram.begin() + 0x6000);
+    std::copy_n("wxyz", 4, memory.bytes.begin() + 0x6000);
+    for (uint32_t i = 0; i < 40; ++i) ram[0x7000 + i] = static_cast<uint8_t>(0x80 + i);
+
+    ASSERT_EQ(recorder.tape_write_header(1, 4, 0x6000), 1);
+    ASSERT_EQ(recorder.tape_write_header(1, 40, 0x7000), 1);
+
+    const std::vector<uint8_t> file = file_bytes("tape.mzt");
+    ASSERT_EQ(file.size(), 3u * 128u);
+    std::vector<uint8_t> short_header = FIRST.header();
+    std::copy_n("ABCD", 4, short_header.begin());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 128, file.begin() + 256), short_header);
+    std::vector<uint8_t> long_header(128, 0);
+    std::copy_n(ram.begin() + 0x7000, 40, long_header.begin());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 256, file.end()), long_header);
+}
+
+TEST_F(TapeTest, ReadTapeThatIsAlsoTheSaveTapeIsReadToItsNewEnd) {
+    ASSERT_TRUE(recorder.insert_save_tape(path("both.mzt")));
+    save_program(FIRST);
+    ASSERT_TRUE(recorder.insert_read_tape(path("both.mzt")));
+    ASSERT_EQ(recorder.tape_read_header(1, 0, 0), 1);
+
+    save_program(SECOND);
+    notices();
+    ASSERT_EQ(recorder.tape_read_data(1, 4, 0x1200), 1);
+    EXPECT_EQ(notices(), std::vector<intptr_t>{DataRecorder::TAPE_IN_MIDDLE});
+    ASSERT_EQ(recorder.tape_read_header(1, 128, 0x8000), 1);
+    EXPECT_EQ(memory_at(0x8000, 128), SECOND.header());
+    ASSERT_EQ(recorder.tape_read_data(1, 3, 0x8100), 1);
+    EXPECT_EQ(memory_at(0x8100, 3), SECOND.data);
+    EXPECT_EQ(notices(), std::vector<intptr_t>{DataRecorder::TAPE_AT_TOP});
+}
