@@ -3,6 +3,7 @@
 #include "bus/memory.h"
 #include "display/display.h"
 #include "host/host_state.h"
+#include "sound/sound_stream.h"
 
 namespace {
 constexpr uint32_t display_status_bit = 0x80;  // 8255 port C bit 7: the displayed lines
@@ -41,4 +42,8 @@ bool FrameSchedule::run_frame(bool draw) {
         if (before / blink_divisor != after / blink_divisor) memory.on_event(MEMORY::EVENT_CURSOR_BLINK, 0);
     }
     return rendered;
+}
+
+void FrameSchedule::feed_sound() const {
+    if (memory.sound) memory.sound->generate_to_now(static_cast<int32_t>(memory.timer->count0), 0);
 }

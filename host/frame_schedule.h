@@ -21,6 +21,8 @@ public:
     // Runs one frame; draws the changed display lines when draw is true. Answers whether any
     // line was drawn.
     bool run_frame(bool draw);
+    // Brings the sound up to the present emulated time, once at the end of each pacing step.
+    void feed_sound() const;
 
     // 228 at 3,579,545 Hz, 128 at 2,000,000 Hz.
     static uint32_t cycles_per_line(uint32_t clock_hz) { return clock_hz / 60 / lines_per_frame + 1; }

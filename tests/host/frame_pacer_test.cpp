@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
 
@@ -46,10 +46,12 @@ protected:
 };
 
 struct ElapsedCase {
+    const char* name;
     uint64_t elapsed;
     size_t frames;
     uint64_t base_advance;
     bool sleeps;
+    friend void PrintTo(const ElapsedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FramePacerElapsedTest : public FramePacerTest, public ::testing::WithParamInterface<ElapsedCase> {};
@@ -71,17 +73,15 @@ TEST_P(FramePacerElapsedTest, TurnsElapsedTimeIntoFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pattern, FramePacerElapsedTest,
-    ::testing::Values(ElapsedCase{15, 0, 0, true},       // one ms short of the first entry
-                      ElapsedCase{16, 1, 16, false},     // exactly due
-                      ElapsedCase{32, 1, 16, false},     // the second entry is 17
-                      ElapsedCase{33, 2, 33, false},
-                      ElapsedCase{124, 7, 116, false},   // 16+17+16+17+16+17+17, 8 ms kept
-                      ElapsedCase{1000, 0, 1000, false}, // whole 125 ms blocks dropped, no frame
-                      ElapsedCase{1020, 1, 1016, false}, // 20 left: one frame, 4 kept
-                      ElapsedCase{300, 3, 299, false}),  // 50 left: 16+17+16, 1 kept
-    [](const ::testing::TestParamInfo<ElapsedCase>& info) {
-        return "Elapsed" + std::to_string(info.param.elapsed);
-    });
+    ::testing::Values(ElapsedCase{"OneShortOfTheFirstEntry", 15, 0, 0, true},
+                      ElapsedCase{"ExactlyDue", 16, 1, 16, false},
+                      ElapsedCase{"SecondEntryIs17", 32, 1, 16, false},
+                      ElapsedCase{"TwoEntries", 33, 2, 33, false},
+                      ElapsedCase{"SevenEntriesEightKept", 124, 7, 116, false},
+                      ElapsedCase{"WholeBlocksDroppedNoFrame", 1000, 0, 1000, false},
+                      ElapsedCase{"OneFrameFourKept", 1020, 1, 1016, false},
+                      ElapsedCase{"ThreeFramesAfterTheBlocks", 300, 3, 299, false}),
+    CaseName());
 
 TEST_F(FramePacerTest, PatternRepeatsEveryEightFramesOver133Milliseconds) {
     FramePacer pacer = make_pacer();

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "bus/memory.h"
+#include "case_name.h"
 #include "chips/i8255.h"
 #include "display/display.h"
 #include "host/host_state.h"
@@ -88,8 +88,10 @@ protected:
 };
 
 struct ClockCase {
+    const char* name;
     uint32_t clock_hz;
     int32_t cycles_per_line;
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FrameScheduleClockTest : public FrameScheduleTest, public ::testing::WithParamInterface<ClockCase> {};
@@ -104,10 +106,8 @@ TEST_P(FrameScheduleClockTest, GrantsTheSameSliceToEveryLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, FrameScheduleClockTest,
-                         ::testing::Values(ClockCase{3579545, 228}, ClockCase{2000000, 128}),
-                         [](const ::testing::TestParamInfo<ClockCase>& info) {
-                             return "Hz" + std::to_string(info.param.clock_hz);
-                         });
+                         ::testing::Values(ClockCase{"Full", 3579545, 228}, ClockCase{"Slow", 2000000, 128}),
+                         CaseName());
 
 TEST_F(FrameScheduleTest, DisplayStatusIsHighOnTheDisplayedLinesOnly) {
     schedule.run_frame(true);
@@ -135,6 +135,7 @@ struct EventCase {
     uint32_t accumulator_before;
     std::vector<int32_t> tempo_lines;  // lines whose cycles cross a multiple of clock / 64
     std::vector<int32_t> blink_lines;  // lines whose cycles cross a multiple of 1,200,000
+    friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FrameScheduleEventTest : public FrameScheduleTest, public ::testing::WithParamInterface<EventCase> {};
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"BlinkOnTheFirstLine", 3579545, 1'200'000 - 228, {134}, {0}},
         // 2^32 - 101 + 228 wraps to 127: both quotients fall to 0 on the first line.
         EventCase{"BothOnTheWrapOfTheTotal", 3579545, 0xFFFFFFFFu - 100, {0, 245}, {0}}),
-    [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(FrameScheduleTest, BlinkEventReachesTheParallelInterfaceAsPortCBit6) {
     host.cycle_accumulator = 1'200'000 - 228;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "case_name.h"
 #include "host/machine.h"
 #include "machine_fixture.h"
 
@@ -20,6 +21,7 @@ struct SettingsCase {
     int32_t tone_active;
     int32_t volume;
     std::string written;
+    friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartupSettingsTest : public MachineTest, public ::testing::WithParamInterface<SettingsCase> {};
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"UnknownClockByte", "Z", 3579545, 1, '0', 0, 1, 5, "Z0005\r\n"},
         SettingsCase{"LongFile", "0120456789", 3579545, 2, '2', 0, 1, 4, "01204\r\n"},
         SettingsCase{"Volume9", "00009", 3579545, 1, '0', 0, 1, 9, "00009\r\n"}),
-    [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MachineTest, VolumeChangedWhileRunningIsWrittenAtExit) {
     {
