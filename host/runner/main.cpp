@@ -1,0 +1,21 @@
+// pellanvortix-run: the emulator without a window, for tests and scripted runs.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/runner/runner_options.h"
+#include "host/runner/session.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    runner::ParsedOptions parsed = runner::parse_options(arguments);
+    if (!parsed.error.empty()) {
+        runner::complain(parsed.error);
+        return runner::exit_bad_input;
+    }
+    if (parsed.options.help) {
+        std::fputs(runner::usage().c_str(), stdout);
+        return runner::exit_done;
+    }
+    return runner::run_session(parsed.options);
+}
