@@ -6,7 +6,7 @@
 void Z80::reset() {
     pc = 0x0000;
     i = 0;
-    r = 0;
+    set_refresh(0);
     interrupt_mode = 0;
     iff1 = 0;
     iff2 = 0;
@@ -115,6 +115,7 @@ void Z80::report_tape_result(bool success) {
 // The monitor's tape routine at PC runs on the data recorder at once; the RET returned in place
 // of its first byte hands the outcome in A and the carry to the routine's caller.
 uint8_t Z80::tape_hook() {
+    time_snapshot = cycles_left;
     DataRecorder& tape = memory->tape;
     bool success = false;
     switch (pc) {

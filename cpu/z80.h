@@ -38,6 +38,12 @@ public:
 
     uint8_t reg(Register r) const { return regs[r]; }
     void set_reg(Register r, uint8_t value) { regs[r] = value; }
+    // R: bit 7 as last loaded, bits 0-6 counting opcode fetches.
+    uint8_t refresh() const { return static_cast<uint8_t>((refresh_high & 0x80) | (refresh_count & 0x7F)); }
+    void set_refresh(uint8_t value) {
+        refresh_high = value & 0x80;
+        refresh_count = value;
+    }
     uint16_t af() const { return pair(REG_F); }
     uint16_t bc() const { return pair(REG_C); }
     uint16_t de() const { return pair(REG_E); }
@@ -61,7 +67,6 @@ public:
     uint16_t pc = 0;
     uint16_t af_alt = 0, bc_alt = 0, de_alt = 0, hl_alt = 0;
     uint8_t i = 0;
-    uint8_t r = 0;
     uint8_t iff1 = 0;
     uint8_t iff2 = 0;
     uint8_t interrupt_mode = 0;
@@ -132,6 +137,7 @@ private:
     void execute_opcode(uint8_t op);
     void dispatch(uint8_t op);
     void run_nested(uint8_t op);
+    bool resume_chain();
     void execute_cb();
     void execute_ed();
     void execute_index(uint8_t index_low);
@@ -160,8 +166,10 @@ private:
     void relative_jump();
 
     uint8_t regs[12] = {};
+    uint8_t refresh_high = 0;   // bit 7 of R
+    uint8_t refresh_count = 0;  // counts on freely; only its low seven bits are R's
     int32_t time_snapshot = 0;     // cycles_left at the last point the emulated time was taken
-    int32_t chain_depth = 0;       // nested instructions in the current pass
+    int32_t chain_depth = 0;       // nesting of the instruction running now
     bool chain_pending = false;    // a nested instruction was deferred to the next pass
     uint8_t pending_opcode = 0;
 };

@@ -8,16 +8,21 @@
 namespace z80_bus {
 
 constexpr bool is_tape_trap(uint16_t address) {
+    if (static_cast<uint16_t>(address - 0x0436) > 0x0588 - 0x0436) return false;
     return address == 0x0436 || address == 0x0475 || address == 0x04D8 || address == 0x04F8 || address == 0x0588;
 }
 
 }  // namespace z80_bus
 
+// R counts after the read, which nothing can tell apart, so that the bank state is read once.
 inline uint8_t Z80::fetch_opcode() {
-    r = static_cast<uint8_t>((r & 0x80) | ((r + 1) & 0x7F));
-    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && z80_bus::is_tape_trap(pc)) [[unlikely]]
+    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && z80_bus::is_tape_trap(pc)) [[unlikely]] {
+        ++refresh_count;
         return tape_hook();
-    return static_cast<uint8_t>(memory->read_memory8(pc++));
+    }
+    const uint8_t op = static_cast<uint8_t>(memory->read_memory8(pc++));
+    ++refresh_count;
+    return op;
 }
 
 inline uint8_t Z80::fetch_byte() { return static_cast<uint8_t>(memory->read_memory8(pc++)); }

@@ -164,10 +164,10 @@ void Z80::execute_ed() {
         }
         switch (op) {
             case 0x47: i = a; return;
-            case 0x4F: r = a; return;
+            case 0x4F: set_refresh(a); return;
             case 0x57:
             case 0x5F:
-                a = op == 0x57 ? i : r;
+                a = op == 0x57 ? i : refresh();
                 f = static_cast<uint8_t>((f & FLAG_C) | sz_flags[a] | (iff2 << 2));
                 return;
             case 0x67:

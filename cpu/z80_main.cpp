@@ -258,12 +258,25 @@ constexpr std::array<Z80::Handler, 256> Z80::unprefixed_handlers =
 void Z80::execute_opcode(uint8_t op) { dispatch(op); }
 
 void Z80::run_nested(uint8_t op) {
-    if (++chain_depth > MAX_CHAIN_DEPTH) {
+    if (chain_depth == MAX_CHAIN_DEPTH) {
         chain_pending = true;
         pending_opcode = op;
         return;
     }
+    ++chain_depth;
     dispatch(op);
+    --chain_depth;
+}
+
+// Runs the rest of a deferred chain, one pass per piece, while the grant lasts; no interrupt
+// check comes between the pieces. Answers whether the chain is complete.
+bool Z80::resume_chain() {
+    while (chain_pending && cycles_left > 0) {
+        time_snapshot = cycles_left;
+        chain_pending = false;
+        dispatch(pending_opcode);
+    }
+    return !chain_pending;
 }
 
 template <typename StopCheck>
@@ -274,27 +287,28 @@ void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
     slice_budget = cycles_left;
     const int32_t blanking_point = static_cast<int32_t>(int64_t{cycles} * 63 / 228);
     host.live_clock = this;
+    MEMORY* const bus = memory;
 
+    if (chain_pending && resume_chain() && irq_request) [[unlikely]]
+        check_interrupts();
+    // Each pass takes the time at its start: `dispatch` does so on entry, the wait here.
     while (cycles_left > 0) {
-        time_snapshot = cycles_left;
-        chain_depth = 0;
-        if (chain_pending) [[unlikely]] {
-            // Resume the instruction chain the previous pass left off, as if never interrupted.
-            chain_pending = false;
-            dispatch(pending_opcode);
-        } else if (cycles_left > blanking_point && memory->vram_access_flag) {
-            cycles_left = blanking_point;
+        if (cycles_left > blanking_point) {
+            // Video RAM touched in the visible part of the line: wait for the horizontal blank.
+            if (bus->vram_access_flag) [[unlikely]] {
+                time_snapshot = cycles_left;
+                cycles_left = blanking_point;
+            } else
+                dispatch(fetch_opcode());
         } else {
-            if (cycles_left <= blanking_point) {
-                memory->vram_access_flag = 0;
-                memory->line_status = 0;
-            }
+            bus->vram_access_flag = 0;
+            bus->line_status = 0;
             dispatch(fetch_opcode());
         }
-        if (chain_pending) [[unlikely]]
-            continue;
-        if (irq_request) [[unlikely]]
-            check_interrupts();
+        if (irq_request | chain_pending) [[unlikely]] {
+            if (!resume_chain()) continue;
+            if (irq_request) check_interrupts();
+        }
         if (stop_after_pass()) break;
     }
 

@@ -91,7 +91,7 @@ TEST_F(Z80Test, HaltRepeatsUntilAnInterruptStepsPastIt) {
     cpu.interrupt_mode = 1;
     for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(step(), 4);
     EXPECT_EQ(cpu.pc, code_start);
-    EXPECT_EQ(cpu.r, 3);
+    EXPECT_EQ(cpu.refresh(), 3);
     EXPECT_EQ(cpu.halted, 1);
     cpu.iff1 = 1;
     cpu.set_interrupt_request(true, true, 1);
@@ -145,12 +145,12 @@ TEST_F(Z80Test, ResetKeepsRegistersButClearsInterruptState) {
     cpu.iff1 = cpu.iff2 = 1;
     cpu.interrupt_mode = 2;
     cpu.halted = 1;
-    cpu.r = 0x55;
+    cpu.set_refresh(0x55);
     cpu.set_interrupt_request(true, true, 1);
     cpu.cycles_left = -7;
     cpu.reset();
     EXPECT_EQ(cpu.pc, 0);
-    EXPECT_EQ(cpu.r, 0);
+    EXPECT_EQ(cpu.refresh(), 0);
     EXPECT_EQ(cpu.iff1 | cpu.iff2 | cpu.interrupt_mode | cpu.halted, 0);
     EXPECT_EQ(cpu.irq_request | cpu.irq_latch, 0u);
     EXPECT_EQ(cpu.hl(), 0x1234);

@@ -77,9 +77,9 @@ TEST_F(Z80Test, RefreshCounterKeepsBitSeven) {
     };
     for (const Case c : {Case{0x7F, 0x00}, Case{0xFF, 0x80}, Case{0x12, 0x13}}) {
         cpu.pc = code_start;
-        cpu.r = c.r_before;
+        cpu.set_refresh(c.r_before);
         step();
-        EXPECT_EQ(cpu.r, c.r_after) << int{c.r_before};
+        EXPECT_EQ(cpu.refresh(), c.r_after) << int{c.r_before};
     }
 }
 
@@ -107,7 +107,7 @@ TEST_P(RefreshTest, CountsOpcodeFetchesOnly) {
     for (size_t offset = 0; offset < c.code.size(); ++offset) memory->ram[code_start + offset] = c.code[offset];
     cpu.set_bc(2);
     step();
-    EXPECT_EQ(cpu.r, c.fetches);
+    EXPECT_EQ(cpu.refresh(), c.fetches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Z80, RefreshTest,

@@ -58,13 +58,13 @@ protected:
 
 TEST_F(TapeHookTest, EveryTrapFailsWithoutATape) {
     for (uint16_t address : {0x0436, 0x0475, 0x04D8, 0x04F8, 0x0588}) {
-        const uint8_t r_before = cpu.r;
+        const uint8_t r_before = cpu.refresh();
         EXPECT_EQ(trap(address, 0x2A, 0xFF), 10) << address;
         EXPECT_EQ(cpu.reg(Z80::REG_A), 0x01);
         EXPECT_EQ(cpu.reg(Z80::REG_F), 0xED) << "S, Z, P/V kept; carry set; bits 5 and 3 from the old A";
         EXPECT_EQ(cpu.pc, return_address);
         EXPECT_EQ(cpu.sp, stack_top + 2);
-        EXPECT_EQ(cpu.r, static_cast<uint8_t>(r_before + 1));
+        EXPECT_EQ(cpu.refresh(), static_cast<uint8_t>(r_before + 1));
     }
 }
 

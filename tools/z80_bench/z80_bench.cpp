@@ -3,6 +3,7 @@
 // BDOS entry stays a plain RET, so both cores run exactly the instructions of the program.
 #include <z80ex/z80ex.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int64_t default_budget = 4'000'000'000;
+// Each core runs this many times, alternating, and its fastest run counts: on a shared machine
+// the fastest run is the one least disturbed by other work.
+constexpr int rounds = 3;
 constexpr int32_t slice_cycles = 1'000'000'000;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -79,15 +83,18 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> program;
     if (!cpm::load_program(argv[1], program)) return 1;
 
-    double ours_seconds = 0;
-    double z80ex_seconds = 0;
-    const int64_t ours_run = run_ours(program, budget, ours_seconds);
-    const int64_t z80ex_run = run_z80ex(program, budget, z80ex_seconds);
-    const double ours_mhz = ours_run / ours_seconds / 1e6;
-    const double z80ex_mhz = z80ex_run / z80ex_seconds / 1e6;
-    std::printf("T-states: %lld\n", static_cast<long long>(budget));
-    std::printf("pellanvortix Z80: %8.1f emulated MHz (%.2f s)\n", ours_mhz, ours_seconds);
-    std::printf("z80ex:            %8.1f emulated MHz (%.2f s)\n", z80ex_mhz, z80ex_seconds);
+    double ours_mhz = 0;
+    double z80ex_mhz = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double seconds = 0;
+        const int64_t ours_run = run_ours(program, budget, seconds);
+        ours_mhz = std::max(ours_mhz, ours_run / seconds / 1e6);
+        const int64_t z80ex_run = run_z80ex(program, budget, seconds);
+        z80ex_mhz = std::max(z80ex_mhz, z80ex_run / seconds / 1e6);
+    }
+    std::printf("T-states: %lld per run, best of %d runs each\n", static_cast<long long>(budget), rounds);
+    std::printf("pellanvortix Z80: %8.1f emulated MHz\n", ours_mhz);
+    std::printf("z80ex:            %8.1f emulated MHz\n", z80ex_mhz);
     std::printf("ratio:            %8.2f x\n", ours_mhz / z80ex_mhz);
     return 0;
 }
