@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,27 +13,7 @@
 #include "case_name.h"
 #include "host/host_state.h"
 #include "recording_device.h"
-
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellanvortix-bus-XXXXXX").string();
-        if (char* created = mkdtemp(pattern.data())) path = created;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream file(path / name, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::filesystem::path path;
-};
+#include "tests/support/temporary_directory.h"
 
 // Never 0x00 or 0xFF, so a ROM byte cannot be mistaken for cleared RAM or an empty image.
 constexpr uint8_t rom_pattern_byte(size_t index) { return static_cast<uint8_t>(index % 251 + 1); }
@@ -54,7 +31,7 @@ protected:
         ASSERT_FALSE(rom_directory.path.empty());
         host.program_directory = rom_directory.path.string() + "/";
         host.program_directory_computed = true;
-        rom_directory.write_file("IPL.ROM", rom_pattern(4096));
+        rom_directory.write("IPL.ROM", rom_pattern(4096));
 
         memory = std::make_unique<MEMORY>();
         memory->initialize();

@@ -27,7 +27,7 @@ protected:
 
 TEST_P(MonitorRomLoading, FillsWhatTheFileHoldsAndLeavesTheRestAllOnes) {
     const RomFileCase& test = GetParam();
-    if (test.kind == RomFileCase::file) directory.write_file("IPL.ROM", rom_pattern(test.size));
+    if (test.kind == RomFileCase::file) directory.write("IPL.ROM", rom_pattern(test.size));
     if (test.kind == RomFileCase::directory) std::filesystem::create_directory(directory.path / "IPL.ROM");
 
     auto memory = std::make_unique<MEMORY>();

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -25,22 +24,14 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::install(&headless);
-        std::string pattern = (std::filesystem::temp_directory_path() / "display-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(directory.path.empty());
         host = HostState{};
-        host.program_directory = directory.string() + "/";
+        host.program_directory = directory.path.string() + "/";
         host.program_directory_computed = true;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(directory);
-        platform::install(nullptr);
-    }
+    void TearDown() override { platform::install(nullptr); }
 
-    void write_font(const std::vector<uint8_t>& bytes) {
-        std::ofstream(directory / "FONT.ROM", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void write_font(const std::vector<uint8_t>& bytes) { directory.write("FONT.ROM", bytes); }
     // A full character generator that is blank except for the given glyph lines.
     void write_font_with(std::initializer_list<std::pair<int, uint8_t>> glyph_bytes) {
         std::vector<uint8_t> font(4096, 0);
@@ -62,7 +53,7 @@ protected:
     }
 
     platform::HeadlessPlatform headless;
-    std::filesystem::path directory;
+    TemporaryDirectory directory;
     std::array<uint8_t, 2048> text_vram{};
     std::array<uint8_t, 2048> color_vram{};
     std::optional<DISPLAY> display;
@@ -166,7 +157,7 @@ TEST_F(DisplayTest, LaterFontLoadsReplaceOnlyWhatTheFileHolds) {
     EXPECT_EQ(display->font_rom[8], 0xAA);
     EXPECT_EQ(display->font_rom[4095], 0xAA);
 
-    std::filesystem::remove(directory / "FONT.ROM");  // missing: nothing changes
+    std::filesystem::remove(directory.path / "FONT.ROM");  // missing: nothing changes
     display->initialize();
     EXPECT_EQ(display->font_rom[0], 0x0F);
     EXPECT_EQ(display->font_rom[8], 0xAA);

@@ -11,7 +11,7 @@
 #include "display/display.h"
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
-#include "temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
-#include "temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 
 class MachineTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 

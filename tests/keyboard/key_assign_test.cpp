@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KeyAssignTest, MissingOrUnreadableFileAnswersZeroSilently) {
     const KeyMatrix before = key_matrix;
-    EXPECT_EQ(load_key_assign(keyboard, (directory / "absent.txt").string()), 0);
-    EXPECT_EQ(load_key_assign(keyboard, directory.string()), 0);  // a directory cannot be read
+    EXPECT_EQ(load_key_assign(keyboard, directory.file("absent.txt")), 0);
+    EXPECT_EQ(load_key_assign(keyboard, directory.path.string()), 0);  // a directory cannot be read
     EXPECT_EQ(keyboard.assign_loaded, 0);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(key_matrix, before);

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -17,6 +14,7 @@
 #include "keyboard/key_matrix.h"
 #include "keyboard/keyboard.h"
 #include "platform/headless_platform.h"
+#include "tests/support/temporary_directory.h"
 
 constexpr uint8_t VK_SHIFT = 0x10;
 const std::set<uint8_t> shift_codes = {0x10, 0xA0, 0xA1};
@@ -49,23 +47,19 @@ protected:
     void SetUp() override {
         saved_matrix = key_matrix;
         platform::install(&headless);
-        std::string pattern = (std::filesystem::temp_directory_path() / "keyboard-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(directory.path.empty());
         host = HostState{};
-        host.program_directory = directory.string() + "/";
+        host.program_directory = directory.path.string() + "/";
         host.program_directory_computed = true;
     }
     void TearDown() override {
-        std::filesystem::remove_all(directory);
         platform::install(nullptr);
         key_matrix = saved_matrix;
     }
 
     std::string write_file(const std::string& name, const std::string& content) {
-        auto path = directory / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
+        directory.write(name, content);
+        return directory.file(name);
     }
 
     void play(const std::vector<KeyEvent>& events) {
@@ -91,7 +85,7 @@ protected:
     }
 
     platform::HeadlessPlatform headless;
-    std::filesystem::path directory;
+    TemporaryDirectory directory;
     KeyMatrix saved_matrix{};
     KEYBOARD keyboard;
 };

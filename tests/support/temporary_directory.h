@@ -13,7 +13,7 @@
 class TemporaryDirectory {
 public:
     TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellanvortix-host-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellanvortix-test-XXXXXX").string();
         if (char* created = mkdtemp(pattern.data())) path = created;
     }
     ~TemporaryDirectory() {
