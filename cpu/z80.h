@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "bus/memory.h"
@@ -87,16 +89,30 @@ private:
     // this end the pass and resume in the next one, so the stack and the pass stay bounded.
     static constexpr int32_t MAX_CHAIN_DEPTH = 256;
 
-    uint16_t pair(uint8_t low) const { return static_cast<uint16_t>(regs[low] | regs[low + 1] << 8); }
+    // On a little-endian host a pair is one 16-bit access to its two bytes.
+    uint16_t pair(uint8_t low) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t v;
+            std::memcpy(&v, &regs[low], sizeof v);
+            return v;
+        } else {
+            return static_cast<uint16_t>(regs[low] | regs[low + 1] << 8);
+        }
+    }
     void set_pair(uint8_t low, uint16_t v) {
-        regs[low] = static_cast<uint8_t>(v);
-        regs[low + 1] = static_cast<uint8_t>(v >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&regs[low], &v, sizeof v);
+        } else {
+            regs[low] = static_cast<uint8_t>(v);
+            regs[low + 1] = static_cast<uint8_t>(v >> 8);
+        }
     }
 
     template <typename StopCheck>
     void run(int32_t cycles, StopCheck stop_after_pass);
     void pass(int32_t blanking_point);
     void check_interrupts();
+    void end_instruction_pass();
     void accept_nmi();
     void accept_irq();
     int64_t time_at(int32_t cycles) const;
@@ -117,6 +133,8 @@ private:
     static const std::array<Handler, 256> unprefixed_handlers;
     template <std::size_t... ops>
     static constexpr std::array<Handler, 256> make_unprefixed_handlers(std::index_sequence<ops...>);
+    template <uint8_t op>
+    static void unprefixed_entry(Z80& cpu) { cpu.unprefixed<op>(); }
     template <uint8_t op>
     void unprefixed();
     // Operand codes of bits 0-2 or 3-5: B, C, D, E, H, L, (HL), A.

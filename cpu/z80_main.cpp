@@ -241,7 +241,7 @@ void Z80::unprefixed() {
 
 template <std::size_t... ops>
 constexpr std::array<Z80::Handler, 256> Z80::make_unprefixed_handlers(std::index_sequence<ops...>) {
-    return {{[](Z80& cpu) { cpu.unprefixed<static_cast<uint8_t>(ops)>(); }...}};
+    return {{&Z80::unprefixed_entry<static_cast<uint8_t>(ops)>...}};
 }
 
 constexpr std::array<Z80::Handler, 256> Z80::unprefixed_handlers =
@@ -252,7 +252,6 @@ constexpr std::array<Z80::Handler, 256> Z80::unprefixed_handlers =
     time_snapshot = cycles_left;
     cycles_left -= z80_tables::cycles_main[op];
     unprefixed_handlers[op](*this);
-    time_snapshot = cycles_left;
 }
 
 void Z80::execute_opcode(uint8_t op) { dispatch(op); }
@@ -279,6 +278,13 @@ bool Z80::resume_chain() {
     return !chain_pending;
 }
 
+// The time taken at an instruction's end is what an interrupt acceptance after it sees. Only
+// this cold path needs it: `dispatch` takes the time afresh on entry.
+void Z80::end_instruction_pass() {
+    time_snapshot = cycles_left;
+    if (irq_request) check_interrupts();
+}
+
 template <typename StopCheck>
 void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
     start_time_us = host.emulated_time_us;
@@ -289,25 +295,24 @@ void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
     host.live_clock = this;
     MEMORY* const bus = memory;
 
-    if (chain_pending && resume_chain() && irq_request) [[unlikely]]
-        check_interrupts();
-    // Each pass takes the time at its start: `dispatch` does so on entry, the wait here.
+    if (chain_pending && resume_chain()) [[unlikely]]
+        end_instruction_pass();
     while (cycles_left > 0) {
-        if (cycles_left > blanking_point) {
+        if (cycles_left > blanking_point && bus->vram_access_flag) [[unlikely]] {
             // Video RAM touched in the visible part of the line: wait for the horizontal blank.
-            if (bus->vram_access_flag) [[unlikely]] {
-                time_snapshot = cycles_left;
-                cycles_left = blanking_point;
-            } else
-                dispatch(fetch_opcode());
-        } else {
-            bus->vram_access_flag = 0;
-            bus->line_status = 0;
-            dispatch(fetch_opcode());
-        }
-        if (irq_request | chain_pending) [[unlikely]] {
-            if (!resume_chain()) continue;
+            time_snapshot = cycles_left;
+            cycles_left = blanking_point;
             if (irq_request) check_interrupts();
+        } else {
+            if (cycles_left <= blanking_point) {
+                bus->vram_access_flag = 0;
+                bus->line_status = 0;
+            }
+            dispatch(fetch_opcode());
+            if (irq_request | chain_pending) [[unlikely]] {
+                if (!resume_chain()) continue;
+                end_instruction_pass();
+            }
         }
         if (stop_after_pass()) break;
     }
