@@ -110,7 +110,6 @@ private:
 
     template <typename StopCheck>
     void run(int32_t cycles, StopCheck stop_after_pass);
-    void pass(int32_t blanking_point);
     void check_interrupts();
     void end_instruction_pass();
     void accept_nmi();
@@ -139,6 +138,7 @@ private:
     void unprefixed();
     // Operand codes of bits 0-2 or 3-5: B, C, D, E, H, L, (HL), A.
     static constexpr Register operand_register(uint8_t code) {
+        // Code 6 is the memory operand, never looked up; REG_F only fills its place.
         constexpr Register by_code[8] = {REG_B, REG_C, REG_D, REG_E, REG_H, REG_L, REG_F, REG_A};
         return by_code[code & 7];
     }
@@ -153,7 +153,6 @@ private:
     uint16_t read_pair_code(uint8_t p) const;  // BC, DE, HL, SP
     void write_pair_code(uint8_t p, uint16_t value);
     void execute_opcode(uint8_t op);
-    void dispatch(uint8_t op);
     void run_nested(uint8_t op);
     bool resume_chain();
     void execute_cb();
@@ -186,8 +185,8 @@ private:
     uint8_t regs[12] = {};
     uint8_t refresh_high = 0;   // bit 7 of R
     uint8_t refresh_count = 0;  // counts on freely; only its low seven bits are R's
-    int32_t time_snapshot = 0;     // cycles_left at the last point the emulated time was taken
-    int32_t chain_depth = 0;       // nesting of the instruction running now
-    bool chain_pending = false;    // a nested instruction was deferred to the next pass
+    int32_t time_snapshot = 0;   // cycles_left at the last point the emulated time was taken
+    int32_t chain_depth = 0;     // nesting of the instruction running now
+    bool chain_pending = false;  // a nested instruction was deferred to the next pass
     uint8_t pending_opcode = 0;
 };

@@ -247,14 +247,13 @@ constexpr std::array<Z80::Handler, 256> Z80::make_unprefixed_handlers(std::index
 constexpr std::array<Z80::Handler, 256> Z80::unprefixed_handlers =
     make_unprefixed_handlers(std::make_index_sequence<256>{});
 
-[[gnu::always_inline]] inline void Z80::dispatch(uint8_t op) {
+// Inline into the loop; the nested runs (after EI or a prefix) call it through run_nested.
+[[gnu::always_inline]] inline void Z80::execute_opcode(uint8_t op) {
     instruction_address = static_cast<uint16_t>(pc - 1);
     time_snapshot = cycles_left;
     cycles_left -= z80_tables::cycles_main[op];
     unprefixed_handlers[op](*this);
 }
-
-void Z80::execute_opcode(uint8_t op) { dispatch(op); }
 
 void Z80::run_nested(uint8_t op) {
     if (chain_depth == MAX_CHAIN_DEPTH) {
@@ -263,7 +262,7 @@ void Z80::run_nested(uint8_t op) {
         return;
     }
     ++chain_depth;
-    dispatch(op);
+    execute_opcode(op);
     --chain_depth;
 }
 
@@ -273,13 +272,13 @@ bool Z80::resume_chain() {
     while (chain_pending && cycles_left > 0) {
         time_snapshot = cycles_left;
         chain_pending = false;
-        dispatch(pending_opcode);
+        execute_opcode(pending_opcode);
     }
     return !chain_pending;
 }
 
 // The time taken at an instruction's end is what an interrupt acceptance after it sees. Only
-// this cold path needs it: `dispatch` takes the time afresh on entry.
+// this cold path needs it: `execute_opcode` takes the time afresh on entry.
 void Z80::end_instruction_pass() {
     time_snapshot = cycles_left;
     if (irq_request) check_interrupts();
@@ -308,7 +307,7 @@ void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
                 bus->vram_access_flag = 0;
                 bus->line_status = 0;
             }
-            dispatch(fetch_opcode());
+            execute_opcode(fetch_opcode());
             if (irq_request | chain_pending) [[unlikely]] {
                 if (!resume_chain()) continue;
                 end_instruction_pass();
