@@ -42,10 +42,24 @@ void Z80::set_interrupt_request(bool line, bool latch, int32_t bit) {
     irq_latch = latch ? (irq_latch | mask) : (irq_latch & ~mask);
 }
 
+int64_t Z80::elapsed_time_scaled(int32_t cycles) const {
+    return (int64_t{grant_total} - cycles) * 1'000'000 + time_fraction;
+}
+
 int64_t Z80::time_at(int32_t cycles) const {
     const int64_t clock = host.cpu_clock_hz;
     if (clock == 0) return start_time_us;
-    return start_time_us + (int64_t{grant_total} - cycles) * 1'000'000 / clock;
+    return start_time_us + elapsed_time_scaled(cycles) / clock;
+}
+
+void Z80::store_time() {
+    const int64_t clock = host.cpu_clock_hz;
+    if (clock == 0) return;
+    // The part of a microsecond left over is carried to the next call, so that the time kept
+    // over many short grants does not fall behind the cycles actually run.
+    const int64_t scaled = elapsed_time_scaled(cycles_left);
+    host.emulated_time_us = start_time_us + scaled / clock;
+    time_fraction = scaled % clock;
 }
 
 int64_t Z80::now_us() const { return time_at(time_snapshot); }

@@ -114,7 +114,9 @@ private:
     void end_instruction_pass();
     void accept_nmi();
     void accept_irq();
+    int64_t elapsed_time_scaled(int32_t cycles) const;
     int64_t time_at(int32_t cycles) const;
+    void store_time();
 
     // Bus operations (cpu/z80_bus.h).
     uint8_t fetch_opcode();
@@ -185,6 +187,7 @@ private:
     uint8_t regs[12] = {};
     uint8_t refresh_high = 0;   // bit 7 of R
     uint8_t refresh_count = 0;  // counts on freely; only its low seven bits are R's
+    int64_t time_fraction = 0;   // microseconds x clock left over from earlier calls
     int32_t time_snapshot = 0;   // cycles_left at the last point the emulated time was taken
     int32_t chain_depth = 0;     // nesting of the instruction running now
     bool chain_pending = false;  // a nested instruction was deferred to the next pass

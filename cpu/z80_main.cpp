@@ -318,7 +318,7 @@ void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
 
     slice_budget = cycles_left;
     time_snapshot = cycles_left;
-    host.emulated_time_us = time_at(cycles_left);
+    store_time();
     host.live_clock = nullptr;
 }
 

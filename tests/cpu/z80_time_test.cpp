@@ -37,12 +37,19 @@ TEST_F(TimeTest, AccessesSeeTheirInstructionsStart) {
     EXPECT_EQ(host.live_clock, nullptr);
 }
 
-TEST_F(TimeTest, StoredTimeTruncatesAndCountsFromTheCallsStart) {
+TEST_F(TimeTest, StoredTimeTruncatesAndCarriesTheFractionToTheNextCall) {
     host.cpu_clock_hz = 3'579'545;
     cpu.execute(228);  // 57 NOPs, 228 cycles: 63.69 microseconds
     EXPECT_EQ(host.emulated_time_us, 1063);
-    cpu.execute(228);
-    EXPECT_EQ(host.emulated_time_us, 1126);
+    cpu.execute(228);  // 127.39 microseconds in all
+    EXPECT_EQ(host.emulated_time_us, 1127);
+}
+
+TEST_F(TimeTest, ASecondOfScanLinesKeepsPaceWithTheCycles) {
+    host.cpu_clock_hz = 3'579'545;
+    constexpr int64_t lines = 262 * 60;
+    for (int64_t line = 0; line < lines; ++line) cpu.execute(228);
+    EXPECT_EQ(host.emulated_time_us, 1000 + lines * 228 * 1'000'000 / 3'579'545);
 }
 
 TEST_F(TimeTest, ClockIsLiveOnlyDuringExecute) {
