@@ -1,0 +1,228 @@
+// Tapes end to end: pellanvortix-run runs monitors of our own (programs/) that call the
+// monitor's tape routines, and the processor answers them from the files of --load and --save.
+// Each monitor leaves its report (report.inc) at 0x100D; the loaded program leaves 0xA5 at 0x3000.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "tape_fixture.h"
+
+namespace {
+
+// Table cases print as their names (tape_fixture.h).
+using ::PrintTo;
+
+std::vector<uint8_t> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+// B (the step that failed, 0 for none), F and A as the monitor left them.
+struct Report {
+    uint8_t step = 0;
+    uint8_t f = 0;
+    uint8_t a = 0;
+    bool operator==(const Report&) const = default;
+};
+
+void PrintTo(const Report& report, std::ostream* out) {
+    *out << "step " << int{report.step} << ", F " << std::hex << int{report.f} << ", A " << int{report.a};
+}
+
+constexpr Report all_succeeded{0, 0x44, 0x00};
+constexpr Report not_written{0, 0x00, 0x00};
+constexpr Report failed_at(uint8_t step) { return {step, 0x6D, 0x01}; }
+
+// The program the tapes carry, loaded at 0x1200 and run from 0x1203.
+TapeRecord marker_record(const std::string& name = "MARKER") {
+    return {.name = name,
+            .load_address = 0x1200,
+            .exec_address = 0x1203,
+            .data = read_file(std::string(PROGRAM_DIR) + "marker.bin")};
+}
+
+// The record save.asm writes: the marker program under the name "SAVED", with the comment it
+// carries in header bytes 0x18-0x1F.
+std::vector<uint8_t> saved_record() {
+    TapeRecord record = marker_record("SAVED");
+    std::vector<uint8_t> bytes = record.header();
+    std::copy_n("COMMENT!", 8, bytes.begin() + 0x18);
+    bytes.insert(bytes.end(), record.data.begin(), record.data.end());
+    return bytes;
+}
+
+struct Outcome {
+    int exit_code = -1;
+    std::vector<std::string> boxes;  // the message boxes the runner echoed, in order
+    Report report;
+    uint8_t marker = 0;
+    std::vector<uint8_t> header_area;
+};
+
+class RunnerTapeTest : public TapeTest {
+protected:
+    void install_monitor(const std::string& name) const {
+        write_file("IPL.ROM", read_file(std::string(PROGRAM_DIR) + name + ".bin"));
+    }
+
+    // A few frames are plenty: the monitors stop within the first. The outputs of an earlier
+    // run go first, so that a run that writes none cannot pass on them.
+    Outcome run(const std::vector<std::string>& arguments) const {
+        for (const char* output : {"report.bin", "marker.bin", "header.bin", "stderr.txt"}) {
+            std::filesystem::remove(path(output));
+        }
+        std::string command = quoted(RUNNER_PATH) + " --dir " + quoted(directory.string()) + " --frames 3";
+        command += " --dump 100D:3:" + quoted(path("report.bin"));
+        command += " --dump 3000:1:" + quoted(path("marker.bin"));
+        command += " --dump 10F0:20:" + quoted(path("header.bin"));
+        for (const std::string& argument : arguments) command += " " + quoted(argument);
+        command += " >/dev/null 2>" + quoted(path("stderr.txt"));
+        Outcome result;
+        const int status = std::system(command.c_str());
+        if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+        const std::vector<uint8_t> err = file_bytes("stderr.txt");
+        std::istringstream lines(std::string(err.begin(), err.end()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("[Pellanvortix] ")) result.boxes.push_back(line.substr(15));
+        }
+        const std::vector<uint8_t> report = file_bytes("report.bin");
+        if (report.size() == 3) result.report = {report[0], report[1], report[2]};
+        const std::vector<uint8_t> marker = file_bytes("marker.bin");
+        if (marker.size() == 1) result.marker = marker[0];
+        result.header_area = file_bytes("header.bin");
+        return result;
+    }
+
+    static std::vector<uint8_t> first_32(const std::vector<uint8_t>& header) {
+        return {header.begin(), header.begin() + 32};
+    }
+};
+
+TEST_F(RunnerTapeTest, LoadedProgramRunsAtTheExecutionAddressOfItsHeader) {
+    install_monitor("load");
+    write_file("tape.mzt", tape_image({marker_record()}));
+
+    const Outcome outcome = run({"--load", path("tape.mzt")});
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.marker, 0xA5);
+    EXPECT_EQ(outcome.report, not_written);
+    EXPECT_EQ(outcome.header_area, first_32(marker_record().header()));
+    EXPECT_TRUE(outcome.boxes.empty());
+}
+
+struct LoadFailureCase {
+    const char* name;
+    std::optional<std::vector<uint8_t>> tape;  // absent: no --load
+    uint8_t failing_step;                      // 1: the header read, 2: the data read
+    std::vector<std::string> boxes;
+};
+
+class RunnerLoadFailureTest : public RunnerTapeTest, public ::testing::WithParamInterface<LoadFailureCase> {};
+
+TEST_P(RunnerLoadFailureTest, MonitorGetsAOneAndTheCarry) {
+    install_monitor("load");
+    std::vector<std::string> arguments;
+    if (GetParam().tape) {
+        write_file("tape.mzt", *GetParam().tape);
+        arguments = {"--load", path("tape.mzt")};
+    }
+
+    const Outcome outcome = run(arguments);
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, failed_at(GetParam().failing_step));
+    EXPECT_EQ(outcome.marker, 0x00);
+    EXPECT_EQ(outcome.boxes, GetParam().boxes);
+}
+
+std::vector<uint8_t> cut(std::vector<uint8_t> image, size_t size) {
+    image.resize(size);
+    return image;
+}
+
+const std::vector<uint8_t> whole_tape = tape_image({marker_record()});
+
+INSTANTIATE_TEST_SUITE_P(
+    Tapes, RunnerLoadFailureTest,
+    ::testing::Values(LoadFailureCase{"no_tape", std::nullopt, 1, {}},
+                      LoadFailureCase{"empty_file", std::vector<uint8_t>{}, 1, {"Too big or zero size"}},
+                      LoadFailureCase{"header_cut_short", cut(whole_tape, 100), 1, {"End of a tape"}},
+                      LoadFailureCase{"data_cut_short", cut(whole_tape, whole_tape.size() - 1), 2,
+                                      {"End of a tape"}}),
+    CaseName());
+
+TEST_F(RunnerTapeTest, CodeInRamAtTheHeaderRoutineRunsAndLeavesTheTapeWhereItWas) {
+    install_monitor("ram_trap");
+    const TapeRecord first = marker_record("FIRST");
+    write_file("tape.mzt", tape_image({first, marker_record("SECOND")}));
+
+    const Outcome outcome = run({"--load", path("tape.mzt")});
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.marker, 0x5A) << "the routine in RAM ran";
+    EXPECT_EQ(outcome.report, all_succeeded);
+    EXPECT_EQ(outcome.header_area, first_32(first.header())) << "the ROM's header read got the first record";
+    EXPECT_TRUE(outcome.boxes.empty());
+}
+
+TEST_F(RunnerTapeTest, SaveWritesOneHeaderAndTheDataBlockAndASecondSaveAppends) {
+    install_monitor("save");
+    const std::string tape = path("saved.mzt");
+
+    Outcome outcome = run({"--save", tape});
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, all_succeeded);
+    EXPECT_EQ(file_bytes("saved.mzt"), saved_record()) << "32 header bytes, 96 zero bytes, the data";
+
+    outcome = run({"--save", tape});
+    EXPECT_EQ(outcome.report, all_succeeded);
+    std::vector<uint8_t> twice = saved_record();
+    const std::vector<uint8_t> once = saved_record();
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(file_bytes("saved.mzt"), twice);
+    EXPECT_TRUE(outcome.boxes.empty());
+}
+
+TEST_F(RunnerTapeTest, SavedProgramLoadsAndRuns) {
+    install_monitor("save");
+    ASSERT_EQ(run({"--save", path("saved.mzt")}).report, all_succeeded);
+
+    install_monitor("load");
+    const Outcome outcome = run({"--load", path("saved.mzt")});
+    EXPECT_EQ(outcome.report, not_written);
+    EXPECT_EQ(outcome.marker, 0xA5);
+}
+
+struct SaveFailureCase {
+    const char* name;
+    const char* save_tape;  // under the temporary directory; nullptr: no --save
+};
+
+class RunnerSaveFailureTest : public RunnerTapeTest, public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(RunnerSaveFailureTest, HeaderWriteFailsAndNothingIsWritten) {
+    install_monitor("save");
+    std::vector<std::string> arguments;
+    if (GetParam().save_tape) arguments = {"--save", path(GetParam().save_tape)};
+
+    const Outcome outcome = run(arguments);
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, failed_at(1));
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(path("save.mzt"))) << "no tape of the Save dialog's proposal either";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        EXPECT_NE(entry.path().extension(), ".mzt") << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tapes, RunnerSaveFailureTest,
+                         ::testing::Values(SaveFailureCase{"no_save_tape", nullptr},
+                                           SaveFailureCase{"file_in_a_missing_directory", "missing/saved.mzt"}),
+                         CaseName());
+
+}  // namespace
