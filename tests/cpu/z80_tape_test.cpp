@@ -1,12 +1,10 @@
 // The opcode-fetch tape hook at the monitor's routines and the ED F0 / ED F4 recorder calls: the
 // outcome in A and the carry, and the RET that hands it to the caller.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/headless_platform.h"
 #include "tests/cpu/z80_fixture.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -21,26 +19,19 @@ protected:
         memory->rebuild_pages();
         load(stack_top, {return_address & 0xFF, return_address >> 8});
     }
-    void TearDown() override {
-        platform::install(nullptr);
-        if (!tape_directory.empty()) std::filesystem::remove_all(tape_directory);
-    }
+    void TearDown() override { platform::install(nullptr); }
 
     // A read tape holding one file of `data` to be loaded at 0x3000.
     void insert_tape(const std::vector<uint8_t>& data) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellanvortix-cpu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        tape_directory = pattern;
+        ASSERT_FALSE(tape_directory.path.empty());
         std::vector<uint8_t> image(128, 0);
         image[0] = 0x01;
         image[0x12] = static_cast<uint8_t>(data.size());
         image[0x14] = 0x00;
         image[0x15] = 0x30;
         image.insert(image.end(), data.begin(), data.end());
-        const std::string path = (tape_directory / "one.mzt").string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        ASSERT_TRUE(memory->tape.insert_read_tape(path));
+        tape_directory.write("one.mzt", image);
+        ASSERT_TRUE(memory->tape.insert_read_tape(tape_directory.file("one.mzt")));
     }
 
     // Runs the trap at `address` with A and F as given; answers the cycles charged.
@@ -53,7 +44,7 @@ protected:
     }
 
     platform::HeadlessPlatform headless;
-    std::filesystem::path tape_directory;
+    TemporaryDirectory tape_directory;
 };
 
 TEST_F(TapeHookTest, EveryTrapFailsWithoutATape) {

@@ -2,7 +2,6 @@
 // what the runner writes and prints about them.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,26 +11,12 @@
 #include <vector>
 
 #include "case_name.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
 
-struct Outcome {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using Outcome = ProgramRun;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -49,19 +34,9 @@ protected:
     }
 
     // Runs the runner on the temporary program directory with the given arguments.
-    Outcome run(const std::vector<std::string>& arguments, bool with_dir = true) const {
-        std::string command = quoted(RUNNER_PATH);
-        if (with_dir) command += " --dir " + quoted(directory.path.string());
-        for (const std::string& argument : arguments) command += " " + quoted(argument);
-        command += " >" + quoted(directory.file("stdout.txt")) + " 2>" + quoted(directory.file("stderr.txt"));
-        Outcome outcome;
-        int status = std::system(command.c_str());
-        if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-        auto out = directory.read("stdout.txt");
-        auto err = directory.read("stderr.txt");
-        outcome.out.assign(out.begin(), out.end());
-        outcome.err.assign(err.begin(), err.end());
-        return outcome;
+    Outcome run(std::vector<std::string> arguments, bool with_dir = true) const {
+        if (with_dir) arguments.insert(arguments.begin(), {"--dir", directory.path.string()});
+        return run_program(RUNNER_PATH, arguments, directory.file("stdout.txt"), directory.file("stderr.txt"));
     }
 
     TemporaryDirectory directory;

@@ -1,28 +1,15 @@
 // Tapes end to end: pellanvortix-run runs monitors of our own (programs/) that call the
 // monitor's tape routines, and the processor answers them from the files of --load and --save.
 // Each monitor leaves its report (report.inc) at 0x100D; the loaded program leaves 0xA5 at 0x3000.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <sstream>
 
 #include "tape_fixture.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
 // Table cases print as their names (tape_fixture.h).
 using ::PrintTo;
-
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
 
 // B (the step that failed, 0 for none), F and A as the monitor left them.
 struct Report {
@@ -78,17 +65,15 @@ protected:
         for (const char* output : {"report.bin", "marker.bin", "header.bin", "stderr.txt"}) {
             std::filesystem::remove(path(output));
         }
-        std::string command = quoted(RUNNER_PATH) + " --dir " + quoted(directory.string()) + " --frames 3";
-        command += " --dump 100D:3:" + quoted(path("report.bin"));
-        command += " --dump 3000:1:" + quoted(path("marker.bin"));
-        command += " --dump 10F0:20:" + quoted(path("header.bin"));
-        for (const std::string& argument : arguments) command += " " + quoted(argument);
-        command += " >/dev/null 2>" + quoted(path("stderr.txt"));
+        std::vector<std::string> all = {"--dir", directory.string(), "--frames", "3",
+                                        "--dump", "100D:3:" + path("report.bin"),
+                                        "--dump", "3000:1:" + path("marker.bin"),
+                                        "--dump", "10F0:20:" + path("header.bin")};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const ProgramRun run = run_program(RUNNER_PATH, all, "/dev/null", path("stderr.txt"));
         Outcome result;
-        const int status = std::system(command.c_str());
-        if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-        const std::vector<uint8_t> err = file_bytes("stderr.txt");
-        std::istringstream lines(std::string(err.begin(), err.end()));
+        result.exit_code = run.exit_code;
+        std::istringstream lines(run.err);
         for (std::string line; std::getline(lines, line);) {
             if (line.starts_with("[Pellanvortix] ")) result.boxes.push_back(line.substr(15));
         }

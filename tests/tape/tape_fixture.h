@@ -22,6 +22,7 @@
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
 #include "tape/data_recorder.h"
+#include "tests/support/temporary_directory.h"
 
 class MapMemory final : public DEVICE {
 public:
@@ -78,27 +79,14 @@ protected:
     void SetUp() override {
         host = HostState{};
         platform::install(&headless);
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellanvortix-tape-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(scratch.path.empty());
+        directory = scratch.path;
     }
-    void TearDown() override {
-        platform::install(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-    }
+    void TearDown() override { platform::install(nullptr); }
 
-    std::string path(const std::string& name) const { return (directory / name).string(); }
-
-    void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream file(path(name), std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::vector<uint8_t> file_bytes(const std::string& name) const {
-        std::ifstream file(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    std::string path(const std::string& name) const { return scratch.file(name); }
+    void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const { scratch.write(name, bytes); }
+    std::vector<uint8_t> file_bytes(const std::string& name) const { return scratch.read(name); }
 
     // The codes of the tape notifications posted since the last call.
     std::vector<intptr_t> notices() {
@@ -149,7 +137,8 @@ protected:
     MapMemory memory;
     std::array<uint8_t, 65536> ram{};
     DataRecorder recorder{memory, ram.data()};
-    std::filesystem::path directory;
+    TemporaryDirectory scratch;
+    std::filesystem::path directory;  // where the tape files of a test go
 };
 
 // Table cases (structs whose first member is `const char* name`) print and are named by it, so
