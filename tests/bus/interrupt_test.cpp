@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "recording_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 

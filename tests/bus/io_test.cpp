@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "memory_fixture.h"
-#include "recording_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "bus/memory.h"
 #include "case_name.h"
 #include "host/host_state.h"
-#include "recording_device.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/temporary_directory.h"
 
 // Never 0x00 or 0xFF, so a ROM byte cannot be mistaken for cleared RAM or an empty image.

@@ -9,7 +9,7 @@
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
 #include "sound/sound_stream.h"
-#include "tests/chips/signal_recorder.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<SoundStream> sound;
     I8255 ppi;
     I8253 timer;
-    SignalRecorder interrupt_line;
+    RecordingDevice interrupt_line;
 };
 
 TEST_F(I8253Test, ToneCountReachesTheSoundOnlyWithTheSecondByte) {
@@ -157,9 +157,9 @@ TEST_P(I8253Cascade, CountsScanLinesIntoTimerInterrupts) {
     write_count(COUNTER2, c.count2);
     write_count(COUNTER1, c.count1);
     run_lines(c.lines);
-    ASSERT_EQ(interrupt_line.received.size(), c.interrupts);
-    for (const auto& signal : interrupt_line.received) {
-        EXPECT_EQ(signal, (SignalRecorder::Signal{0, 0xFFFFFFFF, 1}));
+    ASSERT_EQ(interrupt_line.signals.size(), c.interrupts);
+    for (const auto& signal : interrupt_line.signals) {
+        EXPECT_EQ(signal, (RecordingDevice::Signal{0, 0xFFFFFFFF, 1}));
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(I8253Test, InterruptEnableIsReadEachTimeCounterTwoExpires) {
     run_lines(20);
     enable_timer_interrupt(true);
     run_lines(20);
-    EXPECT_EQ(interrupt_line.received.size(), 2u);
+    EXPECT_EQ(interrupt_line.signals.size(), 2u);
 }
 
 TEST_F(I8253Test, WithoutAnInterruptEnableSourceNothingIsSignalled) {
@@ -192,7 +192,7 @@ TEST_F(I8253Test, WithoutAnInterruptEnableSourceNothingIsSignalled) {
     write_count(COUNTER2, 2);
     write_count(COUNTER1, 2);
     run_lines(100);
-    EXPECT_TRUE(interrupt_line.received.empty());
+    EXPECT_TRUE(interrupt_line.signals.empty());
 }
 
 struct ToggleTimeoutCase {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "tests/chips/signal_recorder.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
-using Signal = SignalRecorder::Signal;
+using Signal = RecordingDevice::Signal;
 
 constexpr uint32_t PORT_A = 0;
 constexpr uint32_t PORT_B = 1;
@@ -27,21 +27,21 @@ protected:
     }
 
     I8255 ppi;
-    SignalRecorder keyboard;
-    SignalRecorder port_c_probe;
+    RecordingDevice keyboard;
+    RecordingDevice port_c_probe;
 };
 
 TEST_F(I8255Test, DataWritesAreSentOnlyWhenTheValueChangesOrAfterReset) {
     ppi.write_port8(PORT_A, 0x00);
     ppi.write_port8(PORT_A, 0x00);
     ppi.write_port8(PORT_A, 0x05);
-    EXPECT_EQ(keyboard.received, (std::vector<Signal>{{0, 0x00, 0x7F}, {0, 0x05, 0x7F}}));
+    EXPECT_EQ(keyboard.signals, (std::vector<Signal>{{0, 0x00, 0x7F}, {0, 0x05, 0x7F}}));
 
     wire();
-    keyboard.received.clear();
+    keyboard.signals.clear();
     ppi.write_port8(PORT_A, 0x05);
     ppi.write_port8(PORT_A, 0x05);
-    EXPECT_EQ(keyboard.received, (std::vector<Signal>{{0, 0x05, 0x7F}}))
+    EXPECT_EQ(keyboard.signals, (std::vector<Signal>{{0, 0x05, 0x7F}}))
         << "the first write after a reset is sent even when the latch already holds the value";
 }
 
@@ -50,7 +50,7 @@ TEST_F(I8255Test, ResetEmptiesTheOutputListsSoRewiringDoesNotDuplicateTargets) {
     EXPECT_EQ(ppi.port_outputs[0].count, 1);
     EXPECT_EQ(ppi.port_outputs[1].count, 0);
     ppi.write_port8(PORT_A, 0x01);
-    EXPECT_EQ(keyboard.received.size(), 1u);
+    EXPECT_EQ(keyboard.signals.size(), 1u);
 }
 
 struct ModeWordCase {
@@ -82,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, I8255ModeWord,
 
 TEST_F(I8255Test, ModeWordKeepsOutputLatchesAndSendsNothing) {
     ppi.write_port8(PORT_A, 0x12);
-    keyboard.received.clear();
+    keyboard.signals.clear();
     ppi.write_port8(CONTROL, 0x8A);
     EXPECT_EQ(ppi.output_latch[0], 0x12);
     ppi.write_port8(PORT_A, 0x12);
-    EXPECT_TRUE(keyboard.received.empty());
+    EXPECT_TRUE(keyboard.signals.empty());
 }
 
 TEST_F(I8255Test, PortCReadMixesOutputBitsAndInputBitsByMode) {
@@ -128,18 +128,18 @@ struct BitSetResetStep {
 
 TEST_F(I8255Test, BitSetResetChangesOnePortCBitAndSendsOnlyOnChange) {
     ppi.write_port8(PORT_C, 0x00);  // uses up the first forced send
-    port_c_probe.received.clear();
+    port_c_probe.signals.clear();
     const std::vector<BitSetResetStep> steps = {
         {0x05, 0x04, true},  {0x05, 0x04, false}, {0x04, 0x00, true},
         {0x04, 0x00, false}, {0x0F, 0x80, true},  {0x01, 0x81, true},
     };
     for (const BitSetResetStep& step : steps) {
-        port_c_probe.received.clear();
+        port_c_probe.signals.clear();
         ppi.write_port8(CONTROL, step.command);
         EXPECT_EQ(ppi.output_latch[2], step.latch_after) << "command " << int(step.command);
         const std::vector<Signal> expected =
             step.sent ? std::vector<Signal>{{5, step.latch_after, 0xFF}} : std::vector<Signal>{};
-        EXPECT_EQ(port_c_probe.received, expected) << "command " << int(step.command);
+        EXPECT_EQ(port_c_probe.signals, expected) << "command " << int(step.command);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_P(I8255Handshake, StrobeRaisesFlagsAndReadLowersThem) {
     ppi.receive_signal(c.strobe_signal, 0x3C, 0xFF);
     EXPECT_EQ(ppi.output_latch[2], c.port_c_after_strobe);
     EXPECT_EQ(ppi.input_latch[c.strobe_signal], 0x3C);
-    EXPECT_EQ(port_c_probe.received.back().value, c.port_c_after_strobe) << "the flags go out on port C";
+    EXPECT_EQ(port_c_probe.signals.back().value, c.port_c_after_strobe) << "the flags go out on port C";
 
     ppi.read_port8(c.read_port);
     EXPECT_EQ(ppi.output_latch[2], c.port_c_after_read);
@@ -190,14 +190,14 @@ TEST_F(I8255Test, Mode0HasNoHandshake) {
 }
 
 TEST_F(I8255Test, PortBReadsTheColumnsFromPortAsFirstTarget) {
-    SignalRecorder second;
-    second.answer = 0x11;
+    RecordingDevice second;
+    second.read_answer = 0x11;
     ppi.add_output(ppi.port_outputs[0], &second, 0, 0xFF);
-    keyboard.answer = 0xDE;
+    keyboard.read_answer = 0xDE;
     ppi.receive_signal(I8255::SIG_PORT_B, 0x00, 0xFF);
     EXPECT_EQ(ppi.read_port8(PORT_B), 0xDEu);
-    EXPECT_EQ(keyboard.ports_read, std::vector<uint32_t>{0});
-    EXPECT_TRUE(second.ports_read.empty());
+    EXPECT_EQ(keyboard.accesses, (std::vector<RecordingDevice::Access>{{'r', 0, 0}}));
+    EXPECT_TRUE(second.accesses.empty());
 
     ppi.reset();
     EXPECT_EQ(ppi.read_port8(PORT_B), 0xFFu) << "nothing wired to port A";
@@ -214,10 +214,10 @@ class I8255Shift : public I8255Test, public ::testing::WithParamInterface<ShiftC
 
 TEST_P(I8255Shift, TargetReceivesValueAndMaskShifted) {
     const ShiftCase& c = GetParam();
-    SignalRecorder target;
+    RecordingDevice target;
     ppi.add_output(ppi.port_outputs[1], &target, 9, c.mask, c.shift);
     ppi.write_port8(PORT_B, c.written);
-    EXPECT_EQ(target.received, std::vector<Signal>{c.expected});
+    EXPECT_EQ(target.signals, std::vector<Signal>{c.expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shifts, I8255Shift,

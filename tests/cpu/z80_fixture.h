@@ -14,6 +14,7 @@
 #include "cpu/z80.h"
 #include "device/device.h"
 #include "host/host_state.h"
+#include "tests/support/recording_device.h"
 
 struct PortAccess {
     bool write = false;
@@ -50,18 +51,6 @@ public:
     uint32_t vector = 0;
     int acknowledges = 0;
     int returns = 0;
-};
-
-// Receives the processor's bus acknowledge.
-class SignalRecorder final : public DEVICE {
-public:
-    void receive_signal(int32_t id, uint32_t value, uint32_t mask) override { signals.push_back({id, value, mask}); }
-    struct Signal {
-        int32_t id;
-        uint32_t value;
-        uint32_t mask;
-    };
-    std::vector<Signal> signals;
 };
 
 class Z80Test : public ::testing::Test {

@@ -122,7 +122,7 @@ TEST_F(Z80Test, UnlatchedRequestIsLostWhileDisabledAndLatchedOneWaits) {
 }
 
 TEST_F(Z80Test, BusRequestDropsTheGrantAndIsAcknowledged) {
-    SignalRecorder target;
+    RecordingDevice target;
     cpu.bus_ack_outputs.count = 1;
     cpu.bus_ack_outputs.entries[0] = {&target, 5, 0x04, 0};
     load_code({0xD3, 0x10, 0x00, 0x00});  // OUT (10h),A; NOPs

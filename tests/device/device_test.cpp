@@ -7,6 +7,7 @@
 
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -31,18 +32,6 @@ public:
         log.push_back({'i', port, 0});
         return port & 0xFF;
     }
-};
-
-class SignalRecorder final : public DEVICE {
-public:
-    struct Signal {
-        int32_t id;
-        uint32_t value;
-        uint32_t mask;
-        bool operator==(const Signal&) const = default;
-    };
-    std::vector<Signal> received;
-    void receive_signal(int32_t id, uint32_t value, uint32_t mask) override { received.push_back({id, value, mask}); }
 };
 
 TEST(DeviceDefaults, PlainDeviceAnswersAllOnesAndZeroWaits) {
@@ -130,27 +119,27 @@ TEST(DeviceComposedAccessors, HighByteOfAWordWriteIsNotMaskedFurther) {
 
 TEST(SignalOutputsTest, ShiftsValueAndMaskPerEntry) {
     NullDevice owner;
-    SignalRecorder a, b;
+    RecordingDevice a, b;
     SignalOutputs list;
     owner.add_output(list, &a, 3, 0xF0, -4);
     owner.add_output(list, &b, 5, 0x01, 2);
     owner.send_outputs(list, 0xF1);
-    EXPECT_EQ(a.received, (std::vector<SignalRecorder::Signal>{{3, 0x0F, 0x0F}}));
-    EXPECT_EQ(b.received, (std::vector<SignalRecorder::Signal>{{5, 0x3C4, 0x04}}));
+    EXPECT_EQ(a.signals, (std::vector<RecordingDevice::Signal>{{3, 0x0F, 0x0F}}));
+    EXPECT_EQ(b.signals, (std::vector<RecordingDevice::Signal>{{5, 0x3C4, 0x04}}));
 }
 
 TEST(SignalOutputsTest, FourArgumentFormStoresShiftZeroAndEmptyListSendsNothing) {
     NullDevice owner;
-    SignalRecorder target;
+    RecordingDevice target;
     SignalOutputs list;
     owner.send_outputs(list, 0xFF);
-    EXPECT_TRUE(target.received.empty());
+    EXPECT_TRUE(target.signals.empty());
 
     owner.add_output(list, &target, 1, 0x7F);
     EXPECT_EQ(list.count, 1);
     EXPECT_EQ(list.entries[0].shift, 0);
     owner.send_outputs(list, 0x12);
-    EXPECT_EQ(target.received, (std::vector<SignalRecorder::Signal>{{1, 0x12, 0x7F}}));
+    EXPECT_EQ(target.signals, (std::vector<RecordingDevice::Signal>{{1, 0x12, 0x7F}}));
 
     owner.init_outputs(list);
     EXPECT_EQ(list.count, 0);
@@ -158,12 +147,12 @@ TEST(SignalOutputsTest, FourArgumentFormStoresShiftZeroAndEmptyListSendsNothing)
 
 TEST(SignalOutputsTest, AFullListRefusesFurtherEntriesInsteadOfOverrunning) {
     NullDevice owner;
-    SignalRecorder target;
+    RecordingDevice target;
     SignalOutputs list;
     for (int i = 0; i < SignalOutputs::capacity + 3; ++i) owner.add_output(list, &target, i, 1);
     EXPECT_EQ(list.count, SignalOutputs::capacity);
     owner.send_outputs(list, 1);
-    EXPECT_EQ(target.received.size(), static_cast<size_t>(SignalOutputs::capacity));
+    EXPECT_EQ(target.signals.size(), static_cast<size_t>(SignalOutputs::capacity));
 }
 
 class ProgramDirectoryTest : public ::testing::Test {

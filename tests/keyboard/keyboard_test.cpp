@@ -6,6 +6,7 @@
 
 #include "keyboard/key_assign.h"
 #include "keyboard_fixture.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -140,19 +141,6 @@ TEST_F(KeyboardFixture, InitializeForgetsKeysAndRereadsProgramDirectoryFile) {
     EXPECT_EQ(keyboard.assign_loaded, 1);
     EXPECT_TRUE(headless.message_boxes.empty());
 }
-
-class RecordingDevice final : public DEVICE {
-public:
-    void receive_signal(int32_t id, uint32_t value, uint32_t mask) override {
-        signals.push_back({id, value, mask});
-    }
-    struct Signal {
-        int32_t id;
-        uint32_t value;
-        uint32_t mask;
-    };
-    std::vector<Signal> signals;
-};
 
 TEST_F(KeyboardFixture, UpdateOutputsSendsTheSelectedRowToItsTarget) {
     keyboard.initialize();
