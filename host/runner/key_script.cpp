@@ -78,6 +78,8 @@ std::string add_key_file(std::istream& file, const std::string& file_name, std::
         events.push_back({static_cast<int64_t>(*frame), down, right_shift ? VK_SHIFT : static_cast<uint8_t>(*vk),
                           right_shift});
     }
+    // A read error (a directory opens but cannot be read) must not pass for the end of the file.
+    if (file.bad()) return "cannot read " + file_name;
     return {};
 }
 

@@ -44,6 +44,16 @@ std::string gather_key_events(const Options& options, std::vector<KeyEvent>& eve
     return {};
 }
 
+// A tape that cannot be read at all is a mistake on the command line; one that can be read but
+// is refused (empty, too large) is refused by the recorder as Load MZT would refuse it.
+std::string check_tape_to_load(const Options& options) {
+    if (!options.load_tape) return {};
+    std::ifstream file(*options.load_tape, std::ios::binary);
+    if (file) file.peek();
+    if (!file || file.bad()) return "cannot read " + *options.load_tape;
+    return {};
+}
+
 std::string check_outputs(const Options& options) {
     std::vector<std::string> paths;
     if (options.screenshot) paths.push_back(*options.screenshot);
@@ -252,6 +262,7 @@ int run_session(const Options& options) {
     // costs no run and touches no file.
     std::vector<KeyEvent> keys;
     std::string error = gather_key_events(options, keys);
+    if (error.empty()) error = check_tape_to_load(options);
     if (error.empty()) error = check_outputs(options);
     if (error.empty()) error = use_program_directory(options);
     if (!error.empty()) {
