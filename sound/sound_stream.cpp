@@ -112,7 +112,9 @@ void SoundStream::generate_to_now(int32_t count, int32_t restart) {
     const double t = static_cast<double>(now_us) * 10.0 / 6.0 / 1000000.0;
     const double f = t - std::trunc(t);
     // Clamped so that rounding at the top or a negative time can never index outside the ring.
-    const int32_t p = std::clamp(static_cast<int32_t>(f * ring), 0, ring - 1);
+    // The product is taken block size first: f x (6 x block size) rounds differently and now and
+    // then puts "now" one sample early.
+    const int32_t p = std::clamp(static_cast<int32_t>(f * buffer_samples * RING_BLOCKS), 0, ring - 1);
     if (ring_allocated()) {
         if (write_position > p) {
             synthesise(write_position, ring);

@@ -200,6 +200,13 @@ TEST_F(SynthesisTest, UsesTheLiveClockAndRecordsTheTimeItSaw) {
     EXPECT_EQ(host.last_synthesis_time_us, clock.value);
 }
 
+TEST_F(SynthesisTest, RingPositionOfNowIsTakenBlockSizeFirst) {
+    // 16,625 us is 0.0277083... of the ring: (f x 4800) x 6 gives 798.0, f x 28800 gives 797.99.
+    host.emulated_time_us = 16625;
+    stream->generate_to_now(0, 0);
+    EXPECT_EQ(stream->write_position, 798);
+}
+
 class SmallRing : public SynthesisTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(SmallRing, WritesNothingButKeepsTheToneState) {
