@@ -29,10 +29,11 @@ DataRecorder::Block DataRecorder::block_for(int32_t mode, uint32_t length, uint3
     return {length & ADDRESS_MASK, address & ADDRESS_MASK};
 }
 
-void DataRecorder::measure_read_tape() {
+bool DataRecorder::measure_read_tape() {
+    const std::optional<uint64_t> size = readable_file_size(read_tape_path);
     // Saturating rather than keeping the low bits, so position arithmetic never wraps.
-    uint64_t size = readable_file_size(read_tape_path).value_or(0);
-    read_tape_size = static_cast<uint32_t>(std::min<uint64_t>(size, std::numeric_limits<uint32_t>::max()));
+    read_tape_size = static_cast<uint32_t>(std::min<uint64_t>(size.value_or(0), std::numeric_limits<uint32_t>::max()));
+    return size.has_value();
 }
 
 void DataRecorder::notify(int32_t code) {
@@ -61,7 +62,9 @@ int32_t DataRecorder::fail_loading() {
 
 int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t address) {
     if (!read_tape_inserted) return 0;
-    measure_read_tape();
+    // Something that is no longer a readable regular file (a named pipe put in its place would
+    // block the open) answers as a file that cannot be opened.
+    if (!measure_read_tape()) return 0;
     TapeFile file(read_tape_path, "rb");
     if (!file.is_open()) return 0;
     tape_buffer.fill(0);
@@ -83,7 +86,9 @@ int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t a
 
 int32_t DataRecorder::tape_read_data(int32_t mode, uint32_t length, uint32_t address) {
     if (!read_tape_inserted) return 0;
-    measure_read_tape();
+    // Something that is no longer a readable regular file (a named pipe put in its place would
+    // block the open) answers as a file that cannot be opened.
+    if (!measure_read_tape()) return 0;
     TapeFile file(read_tape_path, "rb");
     if (!file.is_open()) return 0;
     if (read_position != 0 && read_position < read_tape_size) file.seek(read_position);

@@ -66,7 +66,7 @@ private:
 
     uint8_t* tape_data() { return tape_buffer.data() + 128; }
     Block block_for(int32_t mode, uint32_t length, uint32_t address) const;
-    void measure_read_tape();
+    bool measure_read_tape();  // false when the tape is no readable regular file
     int32_t end_of_tape();
     int32_t fail_loading();
     // Writes the first count bytes of tape_buffer to the save tape; answers where they begin.

@@ -79,9 +79,11 @@ bool DataRecorder::insert_save_tape(const std::string& path) {
     write_tape_path = path;
     write_tape_inserted = true;
     emptying_confirmed = false;
+    header_awaiting_data.reset();
     // A file that cannot be read but holds data still counts as holding data: appending keeps it.
+    // A directory, pipe or device is no tape: writing it could block or overwrite a disk.
     const uint64_t size = stored_file_size(path);
-    if (size > LARGEST_TAPE_SIZE) {
+    if (size > LARGEST_TAPE_SIZE || is_special_file(path)) {
         show_message("Too big or zero size");
         eject_write_tape();
         return false;
@@ -103,6 +105,7 @@ void DataRecorder::eject_write_tape() {
     write_tape_inserted = false;
     write_from_top = 1;
     emptying_confirmed = false;
+    header_awaiting_data.reset();
 }
 
 bool DataRecorder::rewind_save_tape() {

@@ -50,6 +50,12 @@ uint64_t stored_file_size(const std::string& path) {
     return error ? 0 : size;
 }
 
+bool is_special_file(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 void shorten_file(const std::string& path, uint64_t length) {
     if (stored_file_size(path) <= length) return;
     std::error_code error;

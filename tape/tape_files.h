@@ -34,5 +34,7 @@ private:
 std::optional<uint64_t> readable_file_size(const std::string& path);
 // Length of a regular file, readable or not; 0 for a missing or special file.
 uint64_t stored_file_size(const std::string& path);
+// True for something that exists but is no regular file (a directory, pipe or device).
+bool is_special_file(const std::string& path);
 // Cuts a regular file back to length when it is longer; anything else is left alone.
 void shorten_file(const std::string& path, uint64_t length);

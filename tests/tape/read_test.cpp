@@ -1,5 +1,7 @@
 // Reading tapes: headers and data blocks in order, the tape's end, the self-rewind, mode-0 and
 // mode-1 conventions, and the patch list.
+#include <sys/stat.h>
+
 #include "tape_fixture.h"
 
 namespace {
@@ -231,3 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"entry_past_header_end_ends_the_list", 0x2000, 100, entry_of(0x2000, 58, 0x99), {}},
         PatchCase{"list_without_PAT_mark_ignored", 0x2000, 8, Bytes{0x02, 0x20, 1, 0xC9, 0xFF, 0xFF}, {}, false}),
     CaseName());
+
+TEST_F(TapeTest, AReadTapeReplacedByANamedPipeAnswersFailureWithoutWaiting) {
+    write_file("tape.mzt", tape_image({TapeRecord{.data = {1, 2, 3}}}));
+    ASSERT_TRUE(recorder.insert_read_tape(path("tape.mzt")));
+    std::filesystem::remove(path("tape.mzt"));
+    ASSERT_EQ(mkfifo(path("tape.mzt").c_str(), 0600), 0);
+
+    EXPECT_EQ(recorder.tape_read_header(0, 0, 0), 0);
+    EXPECT_EQ(recorder.tape_read_data(0, 0, 0), 0);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(notices().empty());
+}

@@ -1,6 +1,7 @@
 // Saves that fail: the machine is told, and the records already on the tape stay whole.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "tape_fixture.h"
 
@@ -59,10 +60,50 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::ofstream{directory / "file"};
                                          return (directory / "file" / "tape.mzt").string();
                                      }},
-                      UnwritableCase{"directory", [](const std::filesystem::path& directory) { return directory.string(); }},
-                      UnwritableCase{"device_that_is_always_full",
-                                     [](const std::filesystem::path&) { return std::string("/dev/full"); }}),
+                      UnwritableCase{"in_a_missing_directory",
+                                     [](const std::filesystem::path& directory) {
+                                         return (directory / "missing" / "tape.mzt").string();
+                                     }}),
     CaseName());
+
+class SpecialSaveTapeTest : public TapeTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// Writing a pipe would wait for a reader forever, and a device may be a disk: neither is a tape.
+TEST_P(SpecialSaveTapeTest, IsRefusedWhenInserted) {
+    const std::string tape = GetParam().path(directory);
+    EXPECT_FALSE(recorder.insert_save_tape(tape));
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Too big or zero size"});
+    EXPECT_FALSE(recorder.write_tape_inserted);
+    put_program_in_machine(PROGRAM);
+    EXPECT_EQ(recorder.tape_write_header(0, 0, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpecialSaveTapeTest,
+    ::testing::Values(UnwritableCase{"directory", [](const std::filesystem::path& directory) { return directory.string(); }},
+                      UnwritableCase{"device", [](const std::filesystem::path&) { return std::string("/dev/full"); }},
+                      UnwritableCase{"named_pipe",
+                                     [](const std::filesystem::path& directory) {
+                                         const std::string pipe = (directory / "pipe.mzt").string();
+                                         EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+                                         return pipe;
+                                     }}),
+    CaseName());
+
+TEST_F(TapeTest, AFailedDataWriteAfterAnotherTapeWasInsertedCutsNothingOfIt) {
+    // The header written to the first tape is not this tape's: its last 128 bytes stay.
+    ASSERT_TRUE(recorder.insert_save_tape(path("first.mzt")));
+    put_program_in_machine(PROGRAM);
+    ASSERT_EQ(recorder.tape_write_header(0, 0, 0), 1);
+    recorder.eject_write_tape();
+    write_file("first.mzt", tape_image({TapeRecord{.name = "OTHER", .data = {}}}));
+    ASSERT_TRUE(recorder.insert_save_tape(path("first.mzt")));
+    {
+        FileSizeLimit limit(128);  // exactly the other tape: the data cannot follow
+        EXPECT_EQ(recorder.tape_write_data(0, 0, 0), 0);
+    }
+    EXPECT_EQ(file_bytes("first.mzt"), tape_image({TapeRecord{.name = "OTHER", .data = {}}}));
+}
 
 struct ShortWriteCase {
     const char* name;
