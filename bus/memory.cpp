@@ -77,6 +77,13 @@ void MEMORY::rebuild_pages() {
             page_write[page] = discard_area.data();
         }
     }
+    const bool mapped = bank_state & BANK_VRAM_IO;
+    for (uint32_t page = 0; page < 32; ++page) {
+        const bool slow = mapped && page >= 26;
+        cpu_read[page] = cpu_fetch[page] = slow ? nullptr : page_read[page];
+        cpu_write[page] = slow ? nullptr : page_write[page];
+    }
+    if (bank_state & BANK_MONITOR_ROM) cpu_fetch[0] = nullptr;
 }
 
 void MEMORY::write_mapped(uint32_t address, uint8_t value) {

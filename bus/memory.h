@@ -28,20 +28,22 @@ public:
     void initialize() override;
     void reset() override;
 
-    // The processor's accesses: plain RAM and ROM go straight through the page tables; only
-    // the video RAM and I/O range with BANK_VRAM_IO set take the slower path.
+    // The processor's accesses: one page lookup, and a null page (the video RAM and I/O range
+    // with BANK_VRAM_IO set) takes the slower path.
     void write_memory8(uint32_t address, uint32_t value) override {
         address &= 0xFFFF;
-        if ((bank_state & BANK_VRAM_IO) && address >= 0xD000) {
+        uint8_t* const page = cpu_write[address >> 11];
+        if (page == nullptr) [[unlikely]] {
             write_mapped(address, static_cast<uint8_t>(value));
             return;
         }
-        page_write[address >> 11][address & 0x7FF] = static_cast<uint8_t>(value);
+        page[address & 0x7FF] = static_cast<uint8_t>(value);
     }
     uint32_t read_memory8(uint32_t address) override {
         address &= 0xFFFF;
-        if ((bank_state & BANK_VRAM_IO) && address >= 0xD000) return read_mapped(address);
-        return page_read[address >> 11][address & 0x7FF];
+        const uint8_t* const page = cpu_read[address >> 11];
+        if (page == nullptr) [[unlikely]] return read_mapped(address);
+        return page[address & 0x7FF];
     }
     void write_memory8_wait(uint32_t address, uint32_t value, int32_t& wait) override;
     uint32_t read_memory8_wait(uint32_t address, int32_t& wait) override;
@@ -59,6 +61,12 @@ public:
     int32_t ppi_signal = 0;
     uint8_t* page_read[32] = {};
     uint8_t* page_write[32] = {};
+    // As page_read and page_write, but null where the processor must take the slower path;
+    // cpu_fetch, for opcode fetches, is also null over the ROM page holding the monitor's tape
+    // routines while BANK_MONITOR_ROM is set, so that one test covers both cases.
+    const uint8_t* cpu_read[32] = {};
+    uint8_t* cpu_write[32] = {};
+    const uint8_t* cpu_fetch[32] = {};
     std::array<uint8_t, 2048> discard_area{};
     std::array<uint8_t, 2048> unmapped_area{};
     std::array<uint8_t, 65536> ram{};

@@ -126,6 +126,29 @@ void Z80::report_tape_result(bool success) {
     }
 }
 
+// Word accesses byte by byte, out of line so that the single-access paths save no registers.
+uint16_t Z80::read_word_bytes(uint16_t address) {
+    const uint32_t high = memory->read_memory8(static_cast<uint16_t>(address + 1));
+    const uint32_t low = memory->read_memory8(address);
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+void Z80::write_word_bytes(uint16_t address, uint16_t value) {
+    memory->write_memory8(address, value & 0xFF);
+    memory->write_memory8(static_cast<uint16_t>(address + 1), value >> 8);
+}
+
+// R counts after the read, which nothing can tell apart, so that the bank state is read once.
+uint8_t Z80::fetch_opcode_mapped() {
+    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && z80_bus::is_tape_trap(pc)) {
+        ++refresh_count;
+        return tape_hook();
+    }
+    const uint8_t op = static_cast<uint8_t>(memory->read_memory8(pc++));
+    ++refresh_count;
+    return op;
+}
+
 // The monitor's tape routine at PC runs on the data recorder at once; the RET returned in place
 // of its first byte hands the outcome in A and the carry to the routine's caller.
 uint8_t Z80::tape_hook() {

@@ -120,10 +120,13 @@ private:
 
     // Bus operations (cpu/z80_bus.h).
     uint8_t fetch_opcode();
+    uint8_t fetch_opcode_mapped();
     uint8_t fetch_byte();
     uint16_t fetch_word();
     uint16_t read_word(uint16_t address);
     void write_word(uint16_t address, uint16_t value);
+    uint16_t read_word_bytes(uint16_t address);
+    void write_word_bytes(uint16_t address, uint16_t value);
     void push_word(uint16_t value);
     uint16_t pop_word();
     uint8_t tape_hook();

@@ -1,7 +1,10 @@
 // The processor's bus operations, inline so that every instruction set reaches MEMORY's fast
-// paths directly. Word accesses are two byte accesses: a read takes the higher address first,
-// a write the lower one.
+// paths directly. Word accesses are two byte accesses, a read taking the higher address first
+// and a write the lower one, except within one plain page, where the order cannot matter.
 #pragma once
+
+#include <bit>
+#include <cstring>
 
 #include "cpu/z80.h"
 
@@ -14,28 +17,46 @@ constexpr bool is_tape_trap(uint16_t address) {
 
 }  // namespace z80_bus
 
-// R counts after the read, which nothing can tell apart, so that the bank state is read once.
+// MEMORY leaves the fetch page of the tape routines null while the ROM is mapped, so the fast
+// path needs no test of its own for them.
+static_assert(0x0588 >> 11 == 0);
+
 inline uint8_t Z80::fetch_opcode() {
-    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && z80_bus::is_tape_trap(pc)) [[unlikely]] {
-        ++refresh_count;
-        return tape_hook();
-    }
-    const uint8_t op = static_cast<uint8_t>(memory->read_memory8(pc++));
+    const uint32_t address = pc;
+    const uint8_t* const page = memory->cpu_fetch[address >> 11];
+    if (page == nullptr) [[unlikely]] return fetch_opcode_mapped();
+    const uint8_t op = page[address & 0x7FF];
+    pc = static_cast<uint16_t>(address + 1);
     ++refresh_count;
     return op;
 }
 
 inline uint8_t Z80::fetch_byte() { return static_cast<uint8_t>(memory->read_memory8(pc++)); }
 
+// On a little-endian host both bytes in one plain page are one access.
 inline uint16_t Z80::read_word(uint16_t address) {
-    const uint32_t high = memory->read_memory8(static_cast<uint16_t>(address + 1));
-    const uint32_t low = memory->read_memory8(address);
-    return static_cast<uint16_t>(high << 8 | low);
+    const uint32_t at = address;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint8_t* const page = memory->cpu_read[at >> 11];
+        if (page != nullptr && (at & 0x7FF) != 0x7FF) [[likely]] {
+            uint16_t value;
+            std::memcpy(&value, page + (at & 0x7FF), sizeof value);
+            return value;
+        }
+    }
+    return read_word_bytes(address);
 }
 
 inline void Z80::write_word(uint16_t address, uint16_t value) {
-    memory->write_memory8(address, value & 0xFF);
-    memory->write_memory8(static_cast<uint16_t>(address + 1), value >> 8);
+    const uint32_t at = address;
+    if constexpr (std::endian::native == std::endian::little) {
+        uint8_t* const page = memory->cpu_write[at >> 11];
+        if (page != nullptr && (at & 0x7FF) != 0x7FF) [[likely]] {
+            std::memcpy(page + (at & 0x7FF), &value, sizeof value);
+            return;
+        }
+    }
+    write_word_bytes(address, value);
 }
 
 inline uint16_t Z80::fetch_word() {
