@@ -140,7 +140,7 @@ void Z80::write_word_bytes(uint16_t address, uint16_t value) {
 
 // R counts after the read, which nothing can tell apart, so that the bank state is read once.
 uint8_t Z80::fetch_opcode_mapped() {
-    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && z80_bus::is_tape_trap(pc)) {
+    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && monitor_traps::is_trap(pc)) {
         ++refresh_count;
         return tape_hook();
     }
@@ -153,19 +153,7 @@ uint8_t Z80::fetch_opcode_mapped() {
 // of its first byte hands the outcome in A and the carry to the routine's caller.
 uint8_t Z80::tape_hook() {
     time_snapshot = cycles_left;
-    DataRecorder& tape = memory->tape;
-    bool success = false;
-    switch (pc) {
-        case 0x0436: success = tape.tape_write_header(0, 0, 0) != 0; break;
-        case 0x0475: success = tape.tape_write_data(0, 0, 0) != 0; break;
-        case 0x04D8: success = tape.tape_read_header(0, 0, 0) != 0; break;
-        case 0x04F8: success = tape.tape_read_data(0, 0, 0) != 0; break;
-        default: {
-            int32_t matched = 0;
-            success = tape.tape_verify(matched, 0, 0, 0) != 0 && matched != 0;
-            break;
-        }
-    }
+    const bool success = monitor_traps::run(memory->tape, pc);
     report_tape_result(success);
     return 0xC9;
 }

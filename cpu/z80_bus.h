@@ -7,19 +7,11 @@
 #include <cstring>
 
 #include "cpu/z80.h"
-
-namespace z80_bus {
-
-constexpr bool is_tape_trap(uint16_t address) {
-    if (static_cast<uint16_t>(address - 0x0436) > 0x0588 - 0x0436) return false;
-    return address == 0x0436 || address == 0x0475 || address == 0x04D8 || address == 0x04F8 || address == 0x0588;
-}
-
-}  // namespace z80_bus
+#include "tape/monitor_traps.h"
 
 // MEMORY leaves the fetch page of the tape routines null while the ROM is mapped, so the fast
 // path needs no test of its own for them.
-static_assert(0x0588 >> 11 == 0);
+static_assert(monitor_traps::VERIFY >> 11 == 0 && monitor_traps::WRITE_HEADER >> 11 == 0);
 
 inline uint8_t Z80::fetch_opcode() {
     const uint32_t address = pc;
