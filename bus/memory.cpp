@@ -5,6 +5,7 @@
 
 #include "host/host_state.h"
 #include "sound/sound_stream.h"
+#include "tape/monitor_traps.h"
 
 namespace {
 constexpr uint32_t page_size = 2048;
@@ -80,10 +81,18 @@ void MEMORY::rebuild_pages() {
     const bool mapped = bank_state & BANK_VRAM_IO;
     for (uint32_t page = 0; page < 32; ++page) {
         const bool slow = mapped && page >= 26;
-        cpu_read[page] = cpu_fetch[page] = slow ? nullptr : page_read[page];
+        cpu_read[page] = slow ? nullptr : page_read[page];
         cpu_write[page] = slow ? nullptr : page_write[page];
     }
-    if (bank_state & BANK_MONITOR_ROM) cpu_fetch[0] = nullptr;
+    for (uint32_t block = 0; block < fetch_blocks; ++block) {
+        const uint8_t* page = cpu_read[block * fetch_block_size / page_size];
+        cpu_fetch[block] = page ? page + block * fetch_block_size % page_size : nullptr;
+    }
+    // Only the small blocks holding the monitor's tape routines leave the fast fetch, so the
+    // rest of the monitor runs at full speed.
+    if (bank_state & BANK_MONITOR_ROM) {
+        for (uint16_t trap : monitor_traps::addresses) cpu_fetch[trap / fetch_block_size] = nullptr;
+    }
 }
 
 void MEMORY::write_mapped(uint32_t address, uint8_t value) {

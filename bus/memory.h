@@ -61,12 +61,15 @@ public:
     int32_t ppi_signal = 0;
     uint8_t* page_read[32] = {};
     uint8_t* page_write[32] = {};
-    // As page_read and page_write, but null where the processor must take the slower path;
-    // cpu_fetch, for opcode fetches, is also null over the ROM page holding the monitor's tape
-    // routines while BANK_MONITOR_ROM is set, so that one test covers both cases.
+    // As page_read and page_write, but null where the processor must take the slower path.
+    // cpu_fetch, for opcode fetches, is kept in smaller blocks: besides the slow pages it is null
+    // over the blocks holding the monitor's tape routines while BANK_MONITOR_ROM is set, so that
+    // one test covers both cases without slowing the rest of the monitor.
+    static constexpr uint32_t fetch_block_size = 256;
+    static constexpr uint32_t fetch_blocks = 65536 / fetch_block_size;
     const uint8_t* cpu_read[32] = {};
     uint8_t* cpu_write[32] = {};
-    const uint8_t* cpu_fetch[32] = {};
+    const uint8_t* cpu_fetch[fetch_blocks] = {};
     std::array<uint8_t, 2048> discard_area{};
     std::array<uint8_t, 2048> unmapped_area{};
     std::array<uint8_t, 65536> ram{};

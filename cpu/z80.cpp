@@ -2,6 +2,7 @@
 
 #include "cpu/z80_bus.h"
 #include "cpu/z80_tables.h"
+#include "tape/monitor_traps.h"
 
 void Z80::reset() {
     pc = 0x0000;

@@ -7,17 +7,12 @@
 #include <cstring>
 
 #include "cpu/z80.h"
-#include "tape/monitor_traps.h"
-
-// MEMORY leaves the fetch page of the tape routines null while the ROM is mapped, so the fast
-// path needs no test of its own for them.
-static_assert(monitor_traps::VERIFY >> 11 == 0 && monitor_traps::WRITE_HEADER >> 11 == 0);
 
 inline uint8_t Z80::fetch_opcode() {
     const uint32_t address = pc;
-    const uint8_t* const page = memory->cpu_fetch[address >> 11];
-    if (page == nullptr) [[unlikely]] return fetch_opcode_mapped();
-    const uint8_t op = page[address & 0x7FF];
+    const uint8_t* const block = memory->cpu_fetch[address / MEMORY::fetch_block_size];
+    if (block == nullptr) [[unlikely]] return fetch_opcode_mapped();
+    const uint8_t op = block[address % MEMORY::fetch_block_size];
     pc = static_cast<uint16_t>(address + 1);
     ++refresh_count;
     return op;

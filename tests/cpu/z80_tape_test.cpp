@@ -91,6 +91,18 @@ TEST_F(TapeHookTest, TrapAddressInRamRunsTheRamByte) {
     EXPECT_EQ(cpu.pc, 0x04DA);
 }
 
+// Only the five entry points are trapped: ROM code beside them, and everywhere else in the ROM,
+// runs from the ROM image as it stands.
+TEST_F(TapeHookTest, RomCodeBesideTheTrapsRunsNormally) {
+    for (uint16_t address : {0x0000, 0x00FF, 0x0400, 0x0435, 0x0437, 0x04D7, 0x04F9, 0x0587, 0x0589, 0x07FF, 0x0800}) {
+        memory->rom_image[address] = 0x3E;  // LD A,n
+        memory->rom_image[address + 1] = static_cast<uint8_t>(address);
+        trap(address, 0, 0);
+        EXPECT_EQ(cpu.reg(Z80::REG_A), static_cast<uint8_t>(address)) << address;
+        EXPECT_EQ(cpu.pc, address + 2) << address;
+    }
+}
+
 // ED F0 n and ED F4 n with no tape: n 1 to 10 call the recorder and fail, with or without the
 // return; any other n does nothing.
 TEST_F(TapeHookTest, RecorderCallsFailWithoutATape) {
