@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
+#include "tests/support/case_name.h"
 #include "tests/support/recording_device.h"
 
 namespace {
@@ -17,6 +17,7 @@ struct LineCase {
     bool reset_first;
     std::vector<Signal> signals;
     size_t expected_requests;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InterruptLine : public ::testing::TestWithParam<LineCase> {

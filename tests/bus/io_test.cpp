@@ -20,6 +20,7 @@ struct PortCase {
     uint32_t local;
     uint32_t bus_port;        // what the processor puts on the bus
     uint32_t expected_port;   // what the target is handed
+    friend void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PortDispatch : public ::testing::TestWithParam<PortCase> {

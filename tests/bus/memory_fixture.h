@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bus/memory.h"
-#include "case_name.h"
+#include "tests/support/case_name.h"
 #include "host/host_state.h"
 #include "tests/support/recording_device.h"
 #include "tests/support/temporary_directory.h"

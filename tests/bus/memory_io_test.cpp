@@ -15,6 +15,7 @@ struct MarkCase {
     int first_line;
     int line_count;
     int32_t access_flag;
+    friend void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 using LineMarking = MemoryCaseTest<MarkCase>;
@@ -63,6 +64,7 @@ struct StatusCase {
     uint8_t tempo_flag;
     uint8_t line_status;
     uint32_t expected;
+    friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 };
 
 using StatusByte = MemoryCaseTest<StatusCase>;
@@ -84,6 +86,7 @@ struct PpiCase {
     bool write;
     uint32_t address;
     RecordingDevice::Access expected;
+    friend void PrintTo(const PpiCase& c, std::ostream* os) { *os << c.name; }
 };
 
 using PpiWindow = MemoryCaseTest<PpiCase>;

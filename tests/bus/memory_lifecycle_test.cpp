@@ -13,6 +13,7 @@ struct RomFileCase {
     enum Kind { missing, file, directory } kind;
     size_t size;
     size_t expected_loaded;
+    friend void PrintTo(const RomFileCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MonitorRomLoading : public ::testing::TestWithParam<RomFileCase> {

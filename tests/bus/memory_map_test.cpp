@@ -22,6 +22,7 @@ Step Expect(uint32_t address, uint32_t value) { return {Step::expect, address, v
 struct BankCase {
     std::string name;
     std::vector<Step> steps;
+    friend void PrintTo(const BankCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::vector<BankCase> bank_cases = {
@@ -81,6 +82,7 @@ struct WordCase {
     std::string name;
     std::vector<uint32_t> ports;
     uint32_t expected;
+    friend void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 using WordReadAtFFFF = MemoryCaseTest<WordCase>;
@@ -112,6 +114,7 @@ struct WaitCase {
     uint32_t address;
     bool word;
     int32_t expected_wait;
+    friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 using WaitForms = MemoryCaseTest<WaitCase>;

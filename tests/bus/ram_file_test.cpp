@@ -16,6 +16,7 @@ struct AddressCase {
     uint32_t start_address;
     std::vector<std::pair<uint32_t, uint8_t>> writes;  // port, value
     uint32_t expected_address;
+    friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RamFileAddressing : public ::testing::TestWithParam<AddressCase> {};

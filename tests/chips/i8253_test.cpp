@@ -147,6 +147,7 @@ struct CascadeCase {
     bool interrupt_enabled;
     int lines;
     size_t interrupts;
+    friend void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class I8253Cascade : public I8253Test, public ::testing::WithParamInterface<CascadeCase> {};
@@ -211,7 +212,10 @@ TEST_P(I8253ToggleTimeout, HalfWrittenCountExpiresAfterOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, I8253ToggleTimeout,
                          ::testing::Values(ToggleTimeoutCase{0, 0x2010}, ToggleTimeoutCase{1, 0x2010},
-                                           ToggleTimeoutCase{2, 0x20}));
+                                           ToggleTimeoutCase{2, 0x20}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.lines_between_bytes) + "LinesBetweenBytes";
+                         });
 
 TEST_F(I8253Test, EveryControlWordRestartsHalfWrittenCounts) {
     for (uint32_t word : {0x30u, 0x36u, 0x74u, 0x00u}) {

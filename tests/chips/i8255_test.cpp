@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/recording_device.h"
 
 namespace {
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, I8255ModeWord,
                                            ModeWordCase{0x81, 0x00, 0x00, 0x0F, 0, 0},
                                            ModeWordCase{0xB6, 0xFF, 0xFF, 0x00, 1, 1},
                                            ModeWordCase{0xC0, 0x00, 0x00, 0x00, 2, 0},
-                                           ModeWordCase{0xE0, 0x00, 0x00, 0x00, 3, 0}));
+                                           ModeWordCase{0xE0, 0x00, 0x00, 0x00, 3, 0}),
+                         [](const auto& info) { return "Word" + hex_byte(info.param.mode_word); });
 
 TEST_F(I8255Test, ModeWordKeepsOutputLatchesAndSendsNothing) {
     ppi.write_port8(PORT_A, 0x12);
@@ -151,6 +153,7 @@ struct HandshakeCase {
     uint32_t read_port;
     uint8_t port_c_after_strobe;
     uint8_t port_c_after_read;
+    friend void PrintTo(const HandshakeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class I8255Handshake : public I8255Test, public ::testing::WithParamInterface<HandshakeCase> {};
@@ -223,6 +226,10 @@ TEST_P(I8255Shift, TargetReceivesValueAndMaskShifted) {
 INSTANTIATE_TEST_SUITE_P(Shifts, I8255Shift,
                          ::testing::Values(ShiftCase{-4, 0xF0, 0xA0, {9, 0x0A, 0x0F}},
                                            ShiftCase{2, 0x01, 0x01, {9, 0x04, 0x04}},
-                                           ShiftCase{0, 0x0F, 0xFF, {9, 0xFF, 0x0F}}));
+                                           ShiftCase{0, 0x0F, 0xFF, {9, 0xFF, 0x0F}}),
+                         [](const auto& info) {
+                             const int32_t shift = info.param.shift;
+                             return (shift < 0 ? "Right" : "Left") + std::to_string(shift < 0 ? -shift : shift);
+                         });
 
 }  // namespace

@@ -14,6 +14,7 @@ struct CycleCase {
     uint16_t bc;
     int32_t cycles;
     uint16_t pc_after;
+    friend void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 constexpr uint8_t Z = 0x40;

@@ -16,6 +16,7 @@ struct FlagCase {
     uint16_t hl;
     int steps;
     uint16_t expected_af;
+    friend void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::vector<FlagCase> flag_cases = {

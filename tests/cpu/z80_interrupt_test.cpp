@@ -13,6 +13,7 @@ struct ModeCase {
     uint32_t vector;
     bool pushes;
     uint16_t target;
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InterruptModeTest : public Z80Test, public ::testing::WithParamInterface<ModeCase> {};

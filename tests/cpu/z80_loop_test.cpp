@@ -98,6 +98,7 @@ struct RefreshCase {
     std::string name;
     std::vector<uint8_t> code;
     int fetches;
+    friend void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RefreshTest : public Z80Test, public ::testing::WithParamInterface<RefreshCase> {};
@@ -129,6 +130,7 @@ struct ChainCase {
     std::string name;
     uint8_t fill;
     int32_t cycles_per_byte;
+    friend void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChainTest : public Z80Test, public ::testing::WithParamInterface<ChainCase> {};

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "case_name.h"
+#include "tests/support/case_name.h"
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bus/memory.h"
-#include "case_name.h"
+#include "tests/support/case_name.h"
 #include "chips/i8255.h"
 #include "display/display.h"
 #include "host/host_state.h"

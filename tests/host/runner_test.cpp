@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
+#include "tests/support/case_name.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "case_name.h"
+#include "tests/support/case_name.h"
 #include "host/machine.h"
 #include "machine_fixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "keyboard/key_assign.h"
 #include "keyboard_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/recording_device.h"
 
 namespace {
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(PortA, RowSelectTest,
                          ::testing::Values(RowSelectCase{0x04, VK_A, 0x7F, 4},
                                            RowSelectCase{0x13, 0x49, 0x7F, 3},  // I on row 3
                                            RowSelectCase{0x0C, VK_A, 0xFF, -1},
-                                           RowSelectCase{0x1B, VK_A, 0xFF, -1}));
+                                           RowSelectCase{0x1B, VK_A, 0xFF, -1}),
+                         [](const auto& info) { return "PortA" + hex_byte(info.param.port_a); });
 
 TEST_F(KeyboardFixture, InitializeForgetsKeysAndRereadsProgramDirectoryFile) {
     write_file("ka.txt", std::string(20, '-') + "\r\n");

@@ -31,7 +31,8 @@ TEST_P(ResumeSound, UnmutesUnlessTheUserMuted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, ResumeSound,
-                         ::testing::Values(ResumeCase{'0', 0}, ResumeCase{'1', 1}, ResumeCase{'x', 0}));
+                         ::testing::Values(ResumeCase{'0', 0}, ResumeCase{'1', 1}, ResumeCase{'x', 0}),
+                         [](const auto& info) { return std::string("MuteDigit_") + char(info.param.mute_digit); });
 
 TEST_F(SoundControlTest, WithoutAStreamNothingHappens) {
     host.sound = nullptr;

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Volumes, SquareWaveLevel,
                          ::testing::Values(VolumeCase{0, 0}, VolumeCase{1, 1638}, VolumeCase{2, 3276},
                                            VolumeCase{3, 4915}, VolumeCase{4, 6553}, VolumeCase{5, 8191},
                                            VolumeCase{6, 9830}, VolumeCase{7, 11468}, VolumeCase{8, 13106},
-                                           VolumeCase{9, 14745}));
+                                           VolumeCase{9, 14745}),
+                         [](const auto& info) { return "Volume" + std::to_string(info.param.volume); });
 
 TEST_F(SynthesisTest, OutOfRangeVolumeIsClippedInsteadOfWrapping) {
     host.volume = 40;
@@ -74,6 +75,7 @@ struct SilenceCase {
     uint8_t gate;
     int32_t muted;
     int32_t volume;
+    friend void PrintTo(const SilenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Silence : public SynthesisTest, public ::testing::WithParamInterface<SilenceCase> {};
@@ -140,7 +142,8 @@ TEST_P(PhaseOnRestart, SameCountContinuesOrRestartsTheWave) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Restart, PhaseOnRestart, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Restart, PhaseOnRestart, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "Restart" : "Continue"; });
 
 TEST_F(SynthesisTest, ANewCountStartsAtPhaseZeroEvenWithoutRestart) {
     start_tone_at(0, 0x200);
@@ -169,6 +172,7 @@ struct GapCase {
     const char* name;
     int64_t elapsed_samples;
     std::vector<Range> written;
+    friend void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LongGap : public SynthesisTest, public ::testing::WithParamInterface<GapCase> {};
@@ -221,6 +225,7 @@ TEST_P(SmallRing, WritesNothingButKeepsTheToneState) {
     EXPECT_EQ(stream->tone_count, 0x200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallRing, ::testing::Values(size_t{0}, size_t{RING - 1}));
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallRing, ::testing::Values(size_t{0}, size_t{RING - 1}),
+                         [](const auto& info) { return std::to_string(info.param) + "Samples"; });
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_P(RefillSource, CopiesTheLastCompletedBlock) {
 INSTANTIATE_TEST_SUITE_P(Positions, RefillSource,
                          ::testing::Values(RefillSourceCase{0, 6}, RefillSourceCase{4799, 6},
                                            RefillSourceCase{4800, 1}, RefillSourceCase{12000, 2},
-                                           RefillSourceCase{28799, 5}));
+                                           RefillSourceCase{28799, 5}),
+                         [](const auto& info) { return "WritePosition" + std::to_string(info.param.write_position); });
 
 TEST_F(WaveOutputTest, EachNoticeQueuesTheBufferTwoPlacesAhead) {
     for (int notice = 0; notice < 8; ++notice) {
@@ -101,6 +102,7 @@ struct UnmuteCase {
     uint8_t gate;
     int32_t tone_active;
     double phase;
+    friend void PrintTo(const UnmuteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Unmute : public WaveOutputTest, public ::testing::WithParamInterface<UnmuteCase> {};
@@ -172,6 +174,7 @@ struct CloseCase {
     int reset_busy_answers;
     int close_busy_answers;
     uint64_t milliseconds_waited;
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Close : public WaveOutputTest, public ::testing::WithParamInterface<CloseCase> {};

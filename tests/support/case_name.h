@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct CaseName {
@@ -12,3 +14,10 @@ struct CaseName {
         return info.param.name;
     }
 };
+
+// Two upper-case hex digits, for case names built from a byte.
+inline std::string hex_byte(uint32_t value) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value & 0xFF));
+    return text;
+}
