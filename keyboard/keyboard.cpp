@@ -56,6 +56,7 @@ constexpr bool is_letter(uint8_t code) { return code >= 0x41 && code <= 0x5A; }
 
 void KEYBOARD::initialize() {
     key_state.fill(0);
+    forget_held_keys();
     selected_row = 0;
     for (auto& bits : host.last_row_bits) bits = 0xFF;
     assign_path = host.program_directory + "ka.txt";
@@ -88,8 +89,17 @@ void KEYBOARD::update_outputs() {
     if (target) target->receive_signal(target_signal, row_bits(), 0xFF);
 }
 
+void KEYBOARD::press(uint8_t code) {
+    key_state[code] = 0x80;
+    if (!key_going_down || pressed_by[*key_going_down][code]) return;
+    pressed_by[*key_going_down][code] = true;
+    ++holders[code];
+}
+
 void KEYBOARD::press_shift_codes() {
-    key_state[KEY_SHIFT] = key_state[KEY_LEFT_SHIFT] = key_state[KEY_RIGHT_SHIFT] = 0x80;
+    press(KEY_SHIFT);
+    press(KEY_LEFT_SHIFT);
+    press(KEY_RIGHT_SHIFT);
 }
 
 void KEYBOARD::release_shift_codes() {
@@ -171,48 +181,46 @@ uint8_t KEYBOARD::translate_under_symbol_shift(uint8_t code, int32_t down) {
     return finish_with_shift(code, down);
 }
 
-std::optional<uint8_t> KEYBOARD::alternate_code(uint8_t vk) const {
-    if (assign_loaded) {
-        uint8_t code = (vk == symbol_shift_key || vk == machine_shift_key) ? KEY_SHIFT : vk;
-        if (remap_table[code]) code = remap_table[code];
-        if (symbol_plain_table[code]) return symbol_plain_table[code];
-        if (symbol_shifted_table[code]) return symbol_shifted_table[code];
-        return std::nullopt;
-    }
-    uint8_t code = (vk == KEY_CAPS_LOCK || vk == KEY_END) ? KEY_SHIFT : built_in_remapping[vk];
-    if (is_letter(code)) return symbol_letters[code - 0x41].code;
-    return std::nullopt;
-}
-
 void KEYBOARD::key_down_event(uint8_t vk) {
+    held[vk] = true;
+    key_going_down = vk;
     const uint8_t code = translate_key(vk, 1);
     if (code == KEY_CONTROL) {
-        key_state[KEY_CONTROL] = key_state[KEY_LEFT_CONTROL] = key_state[KEY_RIGHT_CONTROL] = 0x80;
-        return;
+        press(KEY_CONTROL);
+        press(KEY_LEFT_CONTROL);
+        press(KEY_RIGHT_CONTROL);
+    } else if (code != 0 && !(code == KEY_SHIFT && !machine_shift)) {
+        // The symbol-shift key presses no matrix key by itself. Code 0 fills the matrix's
+        // unused places, so pressing it would press all of them at once.
+        press(code);
     }
-    // The symbol-shift key presses no matrix key by itself. Code 0 fills the matrix's unused
-    // places, so pressing it would press all of them at once.
-    const bool symbol_shift_alone = code == KEY_SHIFT && !machine_shift;
-    if (!symbol_shift_alone && code != 0) key_state[code] = 0x80;
+    key_going_down.reset();
 }
 
 void KEYBOARD::key_up_event(uint8_t vk) {
-    const uint8_t code = translate_key(vk, 0);
-    if (code == KEY_CONTROL) {
-        release(KEY_CONTROL);
-        release(KEY_LEFT_CONTROL);
-        release(KEY_RIGHT_CONTROL);
-    } else {
-        release(code);
-        // Insert and Delete stand in for each other under the shift rules, so both go.
-        if (code == KEY_INSERT) {
-            release(KEY_DELETE);
-            return;
-        }
-        if (code == KEY_DELETE) {
-            release(KEY_INSERT);
-            return;
-        }
+    // The translation only follows the shift keys here: what is released is what this key
+    // pressed, not what it would press now.
+    const std::array<uint8_t, 256> before = key_state;
+    translate_key(vk, 0);
+    key_state = before;
+    held[vk] = false;
+    for (int code = 0; code < 256; ++code) {
+        if (!pressed_by[vk][code]) continue;
+        pressed_by[vk][code] = false;
+        if (--holders[code] == 0) release(static_cast<uint8_t>(code));
     }
-    if (auto alternate = alternate_code(vk)) release(*alternate);
+}
+
+std::vector<uint8_t> KEYBOARD::held_keys() const {
+    std::vector<uint8_t> keys;
+    for (int vk = 0; vk < 256; ++vk) {
+        if (held[vk]) keys.push_back(static_cast<uint8_t>(vk));
+    }
+    return keys;
+}
+
+void KEYBOARD::forget_held_keys() {
+    held.reset();
+    for (auto& codes : pressed_by) codes.reset();
+    holders.fill(0);
 }

@@ -5,12 +5,17 @@
 // presses nothing by itself; each key typed under it decides whether the machine's shift goes
 // with it. The machine-shift key (right Shift, End) presses the machine's shift at once. A
 // key-assign file (key_assign.h) can replace the built-in translation rules.
+//
+// A key-up releases exactly the codes that the host key's key-downs pressed, whatever the shift
+// keys did in between, and a code stays pressed while another held host key pressed it too.
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/device.h"
 
@@ -30,10 +35,10 @@ public:
     // The key code a host key stands for; presses or releases the shift codes as the shift
     // rules require and follows the host's shift keys in the two latches. down: 1 or 0.
     uint8_t translate_key(uint8_t vk, int32_t down);
-    // The other code the host key may have pressed (under symbol shift), released with it.
-    std::optional<uint8_t> alternate_code(uint8_t vk) const;
     void key_down_event(uint8_t vk);
     void key_up_event(uint8_t vk);
+    // The host keys down now, in code order: what a window that loses the focus releases.
+    std::vector<uint8_t> held_keys() const;
 
     DEVICE* target = nullptr;  // where update_outputs sends the row bits
     int32_t target_signal = 0;
@@ -50,6 +55,7 @@ public:
     std::string assign_path;
 
 private:
+    void press(uint8_t code);
     void press_shift_codes();
     void release_shift_codes();
     void release(uint8_t code) { key_state[code] &= 0x7F; }
@@ -57,4 +63,10 @@ private:
     uint8_t take_machine_shift(int32_t down);
     uint8_t finish_with_shift(uint8_t code, int32_t down);
     uint8_t translate_under_symbol_shift(uint8_t code, int32_t down);
+    void forget_held_keys();
+
+    std::bitset<256> held;                       // host keys down
+    std::array<std::bitset<256>, 256> pressed_by{};  // per host key, the codes it pressed
+    std::array<uint8_t, 256> holders{};          // per code, the held host keys that pressed it
+    std::optional<uint8_t> key_going_down;       // the host key whose presses are being recorded
 };

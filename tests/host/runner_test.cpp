@@ -188,12 +188,22 @@ struct KeyFileCase {
     const char* name;
     std::string events;
     std::vector<uint8_t> now;
+    std::string key_assign = "";  // the program directory's ka.txt, if any
     friend void PrintTo(const KeyFileCase& c, std::ostream* os) { *os << c.name; }
 };
+
+// A key-assign file whose matrix has only A (row 4 bit 7) and 1 (row 5 bit 7), and under
+// whose symbol shift A gives 1 alone.
+std::string a_gives_1_under_shift() {
+    std::string file = "00000000413100000000\r\n";
+    for (int record = 2; record <= 8; ++record) file += std::string(20, '0') + "\r\n";
+    return file + "41=K31" + std::string(14, ' ') + "\r\n" + std::string(20, '-') + "\r\n";
+}
 
 class RunnerKeyFileTest : public RunnerKeyboardTest, public ::testing::WithParamInterface<KeyFileCase> {};
 
 TEST_P(RunnerKeyFileTest, DeliversTheEventsBeforeTheirFrames) {
+    if (!GetParam().key_assign.empty()) directory.write("ka.txt", GetParam().key_assign);
     directory.write("keys.txt", GetParam().events);
     KeyRows rows = scan({"--frames", "20", "--keys", directory.file("keys.txt")});
     EXPECT_EQ(rows.now, GetParam().now);
@@ -209,7 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The left Shift key is the symbol shift: Q under it gives the 1 key alone.
         KeyFileCase{"LeftShift", "3 down 10\n5 down 51\n", rows_with({{5, 0x7F}})},
         // An event for the last frame still counts; one past the end never arrives.
-        KeyFileCase{"LastFrameOnly", "19 down 42\n20 down 43\n", rows_with({{4, 0xBF}})}),
+        KeyFileCase{"LastFrameOnly", "19 down 42\n20 down 43\n", rows_with({{4, 0xBF}})},
+        // A key-up releases what its key-down pressed, whatever the shift keys did meanwhile,
+        // and a key stays down while another held key pressed it too.
+        KeyFileCase{"ShiftPressedWhileALetterIsHeld", "3 down 41\n5 down 10\n7 up 41\n9 up 10\n", rows_with({})},
+        KeyFileCase{"RightShiftHandedOverToLeftShift", "3 down A1\n5 down 41\n7 up A1\n8 down 10\n10 up 41\n12 up 10\n",
+                    rows_with({})},
+        KeyFileCase{"RolloverKeepsTheDigit", "3 down 41\n5 down 31\n7 up 41\n", rows_with({{5, 0x7F}})},
+        KeyFileCase{"AAndQShareTheSymbolCode", "3 down 10\n4 down 41\n5 down 51\n7 up 41\n", rows_with({{5, 0x7F}})},
+        KeyFileCase{"KeyAssignRules", "3 down 41\n5 down 10\n7 up 41\n9 up 10\n", rows_with({}),
+                    a_gives_1_under_shift()}),
     CaseName());
 
 // --- the sound -----------------------------------------------------------------------------

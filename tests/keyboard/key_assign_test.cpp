@@ -221,7 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"CapsLockNoLongerSymbolShift", {"75=L"}, false, {down(0x14)}, {0x14}},
         RuleCase{"MachineShiftKeyCommand", {"76=R"}, false, {down(0x76)}, shift_codes},
         RuleCase{"MachineShiftKeyReleased", {"76=r"}, false,
-                 {down(0x76), down(0x41), up(0x41), up(0x76)}, {}}),
+                 {down(0x76), down(0x41), up(0x41), up(0x76)}, {}},
+        // A key-up releases what its key-down pressed, under the file's rules too.
+        RuleCase{"LetterReleasedUnderShiftPressedWithout", {"41=K31"}, false,
+                 {down(0x41), down(0x10), up(0x41), up(0x10)}, {}},
+        RuleCase{"RemappedKeyReleasedUnderShift", {"0D= 41", "41=K31"}, false,
+                 {down(0x0D), down(0x10), up(0x0D), up(0x10)}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyAssignTest, HugeFileIsReadRecordByRecord) {

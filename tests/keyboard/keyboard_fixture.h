@@ -22,9 +22,12 @@ const std::set<uint8_t> shift_codes = {0x10, 0xA0, 0xA1};
 struct KeyEvent {
     bool down;
     uint8_t vk;
+    bool right_shift = false;  // the right Shift key: the host reports it held while it is down
 };
 inline KeyEvent down(uint8_t vk) { return {true, vk}; }
 inline KeyEvent up(uint8_t vk) { return {false, vk}; }
+inline KeyEvent right_shift_down() { return {true, VK_SHIFT, true}; }
+inline KeyEvent right_shift_up() { return {false, VK_SHIFT, true}; }
 
 inline std::set<uint8_t> with_shift(std::set<uint8_t> codes) {
     codes.insert(shift_codes.begin(), shift_codes.end());
@@ -64,6 +67,7 @@ protected:
 
     void play(const std::vector<KeyEvent>& events) {
         for (const KeyEvent& event : events) {
+            if (event.right_shift) headless.right_shift = event.down;
             if (event.down) {
                 keyboard.key_down_event(event.vk);
             } else {

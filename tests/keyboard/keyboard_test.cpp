@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint8_t VK_BACK = 0x08, VK_CONTROL = 0x11, VK_CAPS_LOCK = 0x14, VK_ESCAPE = 0x1B;
 constexpr uint8_t VK_PAGE_UP = 0x21, VK_END = 0x23, VK_INSERT = 0x2D, VK_DELETE = 0x2E;
-constexpr uint8_t VK_1 = 0x31, VK_A = 0x41, VK_Q = 0x51;
+constexpr uint8_t VK_1 = 0x31, VK_2 = 0x32, VK_A = 0x41, VK_D = 0x44, VK_E = 0x45, VK_Q = 0x51, VK_T = 0x54;
 
 // Typing on the built-in rules: which key codes end up pressed and what the rows read.
 struct TypingCase {
@@ -92,7 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {down(VK_DELETE), down(VK_SHIFT), up(VK_DELETE), up(VK_SHIFT)}, {}, {}},
         TypingCase{"ControlPressesAllThree", false, {down(VK_CONTROL)}, {0x11, 0xA2, 0xA3}, {{8, 0xBF}}},
         TypingCase{"ControlReleasesAllThree", false, {down(VK_CONTROL), up(VK_CONTROL)}, {}, {}},
-        TypingCase{"CodeZeroPressesNothing", false, {down(0x00)}, {}, {}}),
+        TypingCase{"CodeZeroPressesNothing", false, {down(0x00)}, {}, {}},
+        // A key-up releases what its key-down pressed, whatever the shift keys did meanwhile.
+        TypingCase{"LetterReleasedUnderShiftPressedWithout", false,
+                   {down(VK_A), down(VK_SHIFT), up(VK_A), up(VK_SHIFT)}, {}, {}},
+        TypingCase{"QReleasedUnderShiftPressedWithout", false,
+                   {down(VK_Q), down(VK_SHIFT), up(VK_Q), up(VK_SHIFT)}, {}, {}},
+        TypingCase{"QuoteTypedFastAfterT", false,
+                   {down(VK_T), down(VK_SHIFT), down(VK_2), up(VK_T), up(VK_2), up(VK_SHIFT)}, {}, {}},
+        TypingCase{"RightShiftHandedOverToLeftShift", false,
+                   {right_shift_down(), down(VK_A), right_shift_up(), down(VK_SHIFT), up(VK_A), up(VK_SHIFT)},
+                   {}, {}},
+        TypingCase{"ShiftedLetterHeldAfterShiftUp", false, {right_shift_down(), down(VK_A), right_shift_up()},
+                   with_shift({0x41}), {{4, 0x7F}, {8, 0xFE}}},
+        // A code stays pressed while another held key pressed it too.
+        TypingCase{"RolloverKeepsTheDigit", false, {down(VK_A), down(VK_1), up(VK_A)}, {0x31}, {{5, 0x7F}}},
+        TypingCase{"SymbolCodeSharedByAAndQ", false, {down(VK_SHIFT), down(VK_A), down(VK_Q), up(VK_A)},
+                   {0x31}, {{5, 0x7F}}},
+        TypingCase{"SymbolCodeSharedByEAndD", false, {down(VK_SHIFT), down(VK_E), down(VK_D), up(VK_E)},
+                   with_shift({0x33}), {{5, 0xDF}, {8, 0xFE}}},
+        TypingCase{"SharedCodeGoesWithTheLastHolder", false,
+                   {down(VK_SHIFT), down(VK_A), down(VK_Q), up(VK_A), up(VK_Q), up(VK_SHIFT)}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A port A value selects a row by its low four bits; rows 10-15 have no keys.
@@ -142,6 +162,25 @@ TEST_F(KeyboardFixture, InitializeForgetsKeysAndRereadsProgramDirectoryFile) {
     EXPECT_EQ(keyboard.assign_path, host.program_directory + "ka.txt");
     EXPECT_EQ(keyboard.assign_loaded, 1);
     EXPECT_TRUE(headless.message_boxes.empty());
+}
+
+TEST_F(KeyboardFixture, ResetForgetsWhichKeysPressedWhat) {
+    keyboard.initialize();
+    play({down(VK_SHIFT), down(VK_A)});  // A holds 0x31
+    keyboard.reset();
+    EXPECT_TRUE(keyboard.held_keys().empty());
+    play({down(VK_1), up(VK_1)});
+    EXPECT_EQ(pressed_codes(), Codes{});
+}
+
+TEST_F(KeyboardFixture, HeldKeysAreTheHostKeysDown) {
+    keyboard.initialize();
+    play({down(VK_SHIFT), down(VK_A), down(VK_A), down(VK_Q), up(VK_A)});
+    EXPECT_EQ(keyboard.held_keys(), (std::vector<uint8_t>{VK_SHIFT, VK_Q}));
+    // Releasing all of them, as a window that loses the focus does, leaves nothing pressed.
+    for (uint8_t vk : keyboard.held_keys()) keyboard.key_up_event(vk);
+    EXPECT_TRUE(keyboard.held_keys().empty());
+    EXPECT_EQ(pressed_codes(), Codes{});
 }
 
 TEST_F(KeyboardFixture, UpdateOutputsSendsTheSelectedRowToItsTarget) {
