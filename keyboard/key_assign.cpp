@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr size_t record_size = 22;
+// A record is 20 characters ended by CR LF, or by LF alone as editors on Linux write it.
+constexpr size_t content_size = 20;
+constexpr size_t record_size = content_size + 2;
 constexpr int64_t matrix_records = 8;
 using Record = std::array<char, record_size>;
 
@@ -68,16 +70,33 @@ bool read_command_record(KEYBOARD& keyboard, const Record& record, int64_t index
     return true;
 }
 
+// Reads one line, at most a record's length, up to and including its LF; answers its length.
+size_t read_line(std::FILE* file, Record& record) {
+    size_t length = 0;
+    while (length < record.size()) {
+        const int byte = std::getc(file);
+        if (byte == EOF) break;
+        record[length++] = static_cast<char>(byte);
+        if (byte == '\n') break;
+    }
+    return length;
+}
+
+bool has_record_length(const Record& record, size_t length) {
+    if (length == content_size + 2) return record[content_size] == '\r' && record[content_size + 1] == '\n';
+    // A CR before the LF belongs to the line end: such a line holds only 19 characters.
+    return length == content_size + 1 && record[content_size] == '\n' && record[content_size - 1] != '\r';
+}
+
 // Reads record after record until the end, a terminator or the first fault.
 bool read_records(KEYBOARD& keyboard, std::FILE* file) {
     for (int64_t index = 0;; ++index) {
         Record record{};
-        const size_t length = std::fread(record.data(), 1, record.size(), file);
+        const size_t length = read_line(file, record);
         if (length == 0) return !std::ferror(file);
-        if (record[20] != '\r' || record[21] != '\n') {
-            return fault("Line %lld is too long in ka.txt", index + 1);
-        }
+        // A record that starts with '-' ends the file, whatever its length.
         if (record[0] == '-') return true;
+        if (!has_record_length(record, length)) return fault("Line %lld is too long in ka.txt", index + 1);
         const bool read = index < matrix_records ? read_matrix_record(record, index)
                                                  : read_command_record(keyboard, record, index);
         if (!read) return false;

@@ -1,4 +1,4 @@
-// The key-assign file: fixed records of 20 characters and a CR LF line end. Records 1-8 replace
+// The key-assign file: records of 20 characters, each ended by CR LF or by LF alone. Records 1-8 replace
 // the columns of key_matrix (record 1 bit 7 ... record 8 bit 0, digit pair j for row j); later
 // records are commands "cc=Xvv" that define the file's translation rules:
 //   blank  host key cc presses key code vv instead of its own
@@ -6,7 +6,7 @@
 //   S      under symbol shift, cc gives vv with the machine's shift
 //   L      host key cc is the symbol-shift key
 //   R      host key cc is the machine-shift key
-// A record starting with '-' ends the file; anything after it is free text.
+// A record starting with '-' ends the file, whatever its length; anything after it is free text.
 #pragma once
 
 #include <string>

@@ -35,6 +35,12 @@ std::string matrix_records(const KeyMatrix& matrix) {
 
 std::string terminator() { return record(std::string(20, '-')); }
 
+// The same records with LF line ends.
+std::string lf_line_ends(std::string records) {
+    for (size_t at; (at = records.find("\r\n")) != std::string::npos;) records.erase(at, 1);
+    return records;
+}
+
 // A layout different from the built-in one in every used place: each row's codes reversed.
 KeyMatrix reversed_matrix() {
     KeyMatrix matrix = key_matrix;
@@ -92,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Empty", "", 1, std::nullopt},
         FileCase{"TextAfterTerminatorIgnored", matrix + record("-end") + "not a record\n", 1, std::nullopt},
         FileCase{"DashStartsTerminatorNotCommand", matrix + record("-D= 2E") + record("zz"), 1, std::nullopt},
+        FileCase{"DashAloneEndsTheFile", matrix + "-\r\n" + record("zz"), 1, std::nullopt},
+        FileCase{"DashAndANoteEndTheFile", matrix + "- the end\n", 1, std::nullopt},
+        FileCase{"DashWithoutLineEndEndsTheFile", matrix + "-", 1, std::nullopt},
+        FileCase{"LfLineEnds", lf_line_ends(matrix + record("0D= 2E") + terminator()), 1, std::nullopt},
+        FileCase{"MixedLineEnds", matrix + lf_line_ends(record("0D= 2E")) + record("0D=K31"), 1, std::nullopt},
+        FileCase{"ShortRecordWithLf", std::string(19, '0') + "\n", 0, "Line 1 is too long in ka.txt"},
+        FileCase{"LongRecordWithLf", std::string(21, '0') + "\n", 0, "Line 1 is too long in ka.txt"},
+        FileCase{"CrWithoutLf", matrix + std::string(20, ' ') + "\r", 0, "Line 9 is too long in ka.txt"},
+        FileCase{"LfFileFaultKeepsItsLineNumber", lf_line_ends(matrix + record("0D=X2E")), 0,
+                 "Command error at Line 9 in ka.txt"},
         FileCase{"ShortRecord", std::string(19, '0') + "\r\n" + matrix, 0,
                  "Line 1 is too long in ka.txt"},
         FileCase{"LongRecord", std::string(21, '0') + "\r\n", 0, "Line 1 is too long in ka.txt"},
@@ -106,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"FaultAfterGoodCommands", matrix + record("0D= 2E") + record("41=k31") + record("0D=?"), 0,
                  "Command error at Line 11 in ka.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyAssignTest, LfFileSetsTheMatrixAndTheRules) {
+    const KeyMatrix reversed = reversed_matrix();
+    ASSERT_EQ(load(lf_line_ends(matrix_records(reversed) + record("0D= 2E") + terminator())), 1);
+    EXPECT_EQ(key_matrix, reversed);
+    EXPECT_EQ(keyboard.remap_table[0x0D], 0x2E);
+}
 
 TEST_F(KeyAssignTest, MissingOrUnreadableFileAnswersZeroSilently) {
     const KeyMatrix before = key_matrix;
