@@ -1,6 +1,6 @@
-// The key-assign file: records of 20 characters, each ended by CR LF or by LF alone. Records 1-8 replace
-// the columns of key_matrix (record 1 bit 7 ... record 8 bit 0, digit pair j for row j); later
-// records are commands "cc=Xvv" that define the file's translation rules:
+// The key-assign file: records of 20 characters, each ended by CR LF or by LF alone. Records
+// 1-8 replace the columns of key_matrix (record 1 bit 7 ... record 8 bit 0, digit pair j for
+// row j); later records are commands "cc=Xvv" that define the file's translation rules:
 //   blank  host key cc presses key code vv instead of its own
 //   K      under symbol shift, cc gives vv alone
 //   S      under symbol shift, cc gives vv with the machine's shift
