@@ -6,6 +6,7 @@
 #include "device/device.h"
 #include "platform/platform.h"
 #include "tape/mzt_image.h"
+#include "tape/record_chain.h"
 #include "tape/tape_files.h"
 
 namespace {
@@ -49,6 +50,7 @@ void DataRecorder::show_message(const char* text) {
 int32_t DataRecorder::end_of_tape() {
     show_message("End of a tape");
     read_position = 0;
+    header_just_read = false;
     notify(TAPE_AT_TOP);
     return 0;
 }
@@ -56,8 +58,20 @@ int32_t DataRecorder::end_of_tape() {
 int32_t DataRecorder::fail_loading() {
     show_message("Fail Loading");
     read_position = 0;
+    header_just_read = false;
     notify(TAPE_AT_TOP);
     return 0;
+}
+
+std::optional<uint32_t> DataRecorder::next_record_start(TapeFile& file) {
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(read_tape_path, error);
+    if (!chain || chain->path != read_tape_path || chain->size != read_tape_size || chain->modified != modified) {
+        chain = RecordChain{read_tape_path, read_tape_size, modified, chained_record_starts(file, read_tape_size)};
+    }
+    if (chain->starts.empty()) return std::nullopt;
+    const auto next = std::lower_bound(chain->starts.begin(), chain->starts.end(), read_position);
+    return next == chain->starts.end() ? read_tape_size : *next;
 }
 
 int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t address) {
@@ -67,11 +81,11 @@ int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t a
     if (!measure_read_tape()) return 0;
     TapeFile file(read_tape_path, "rb");
     if (!file.is_open()) return 0;
+    header_just_read = false;
+    if (const auto next = next_record_start(file)) read_position = *next;
     tape_buffer.fill(0);
-    if (read_position != 0) {
-        if (read_position >= read_tape_size) return end_of_tape();
-        file.seek(read_position);
-    }
+    if (read_position != 0 && read_position >= read_tape_size) return end_of_tape();
+    file.seek(read_position);
     if (uint64_t{read_position} + mzt::HEADER_SIZE > read_tape_size) return end_of_tape();
     file.read(tape_buffer.data(), mzt::HEADER_SIZE);
     read_position += mzt::HEADER_SIZE;
@@ -81,6 +95,7 @@ int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t a
     } else {
         store_in_memory(memory, tape_buffer.data(), length & ADDRESS_MASK, address & ADDRESS_MASK);
     }
+    header_just_read = true;
     return 1;
 }
 
@@ -91,7 +106,17 @@ int32_t DataRecorder::tape_read_data(int32_t mode, uint32_t length, uint32_t add
     if (!measure_read_tape()) return 0;
     TapeFile file(read_tape_path, "rb");
     if (!file.is_open()) return 0;
-    if (read_position != 0 && read_position < read_tape_size) file.seek(read_position);
+    const bool follows_header = header_just_read;
+    header_just_read = false;
+    last_transfer = Transfer::none;
+    if (const auto next = follows_header ? std::nullopt : next_record_start(file)) {
+        // The record's header is read too, for its patch list, but not given to the machine.
+        if (*next == read_tape_size) return end_of_tape();
+        file.seek(*next);
+        file.read(tape_buffer.data(), mzt::HEADER_SIZE);
+        read_position = *next + mzt::HEADER_SIZE;
+    }
+    if (read_position < read_tape_size) file.seek(read_position);
     const Block block = block_for(mode, length, address);
     if (uint64_t{read_position} + block.length > read_tape_size) return end_of_tape();
     const size_t arrived = file.read(tape_data(), block.length);
@@ -100,6 +125,8 @@ int32_t DataRecorder::tape_read_data(int32_t mode, uint32_t length, uint32_t add
     read_position += block.length;
     mzt::apply_patch_list(tape_buffer.data(), tape_data());
     store_in_memory(memory, tape_data(), block.length, block.address);
+    block_read.assign(tape_data(), tape_data() + block.length);
+    last_transfer = Transfer::read;
     if (read_position == read_tape_size) {
         read_position = 0;  // the tape rewinds itself after its last block
         notify(TAPE_AT_TOP);
@@ -111,14 +138,31 @@ int32_t DataRecorder::tape_read_data(int32_t mode, uint32_t length, uint32_t add
 
 int32_t DataRecorder::tape_verify(int32_t& matched, int32_t mode, uint32_t length, uint32_t address) {
     matched = 0;
-    if (!read_tape_inserted) return 0;
+    const std::optional<std::vector<uint8_t>> expected = last_transferred_block();
+    if (!expected) return 0;
     const Block block = block_for(mode, length, address);
-    const uint8_t* delivered = tape_data();
+    if (block.length > expected->size()) return 1;
     for (uint32_t i = 0; i < block.length; ++i) {
-        if (memory.read_memory8((block.address + i) & ADDRESS_MASK) != delivered[i]) return 1;
+        if (memory.read_memory8((block.address + i) & ADDRESS_MASK) != (*expected)[i]) return 1;
     }
     matched = 1;
     return 1;
+}
+
+std::optional<std::vector<uint8_t>> DataRecorder::last_transferred_block() const {
+    if (last_transfer == Transfer::read) return block_read;
+    if (last_transfer != Transfer::written || !readable_file_size(block_written.path)) return std::nullopt;
+    // Read back, so that a block that did not reach the file, or no longer stands there, fails.
+    TapeFile file(block_written.path, "rb");
+    if (!file.is_open()) return std::nullopt;
+    std::vector<uint8_t> bytes(block_written.length);
+    file.seek(block_written.start);
+    bytes.resize(file.read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+void DataRecorder::forget_transfers_of(Transfer kind) {
+    if (last_transfer == kind) last_transfer = Transfer::none;
 }
 
 int32_t DataRecorder::tape_write_header(int32_t mode, uint32_t length, uint32_t address) {
@@ -152,7 +196,12 @@ int32_t DataRecorder::tape_write_data(int32_t mode, uint32_t length, uint32_t ad
     }
     const std::optional<uint64_t> record_start = unfinished_record_start();
     header_awaiting_data.reset();
-    if (write_save_tape("ab", block.length)) return 1;
+    last_transfer = Transfer::none;
+    if (const std::optional<uint64_t> start = write_save_tape("ab", block.length)) {
+        block_written = WrittenBlock{write_tape_path, *start, block.length};
+        last_transfer = Transfer::written;
+        return 1;
+    }
     // The header just written belongs to this block; without it the tape would end in half a record.
     if (record_start) shorten_file(write_tape_path, *record_start);
     return 0;

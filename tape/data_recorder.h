@@ -5,10 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DEVICE;
+class TapeFile;
 
 class DataRecorder {
 public:
@@ -23,6 +26,12 @@ public:
 
     // Machine side. Mode 0: header to or from the monitor's area at 10F0, length and address
     // from 1102 and 1104; mode 1: length and address as given. Non-zero answers success.
+    //
+    // On a read tape whose records chain, reads keep to the records: a header read delivers the
+    // next record's header, past the data of the current one not read yet, and a data read that
+    // does not follow a header read delivers the next record's data under that record's header.
+    // Verify compares memory with the block of the most recent data transfer: the block a data
+    // read delivered, or the block a data write put on the save tape, as the file now holds it.
     int32_t tape_read_header(int32_t mode, uint32_t length, uint32_t address);
     int32_t tape_read_data(int32_t mode, uint32_t length, uint32_t address);
     int32_t tape_verify(int32_t& matched, int32_t mode, uint32_t length, uint32_t address);
@@ -36,6 +45,8 @@ public:
     bool insert_save_tape(const std::string& path);
     void eject_read_tape();
     void eject_write_tape();
+    // Load "Rewind to top": the next read starts at the tape's beginning.
+    void rewind_read_tape();
     // Save "Rewind to top": the next header written starts the tape anew. When the file holds
     // data the user is asked first; false when they decline.
     bool rewind_save_tape();
@@ -63,12 +74,31 @@ private:
         std::string path;
         uint64_t start;
     };
+    enum class Transfer { none, read, written };
+    struct WrittenBlock {
+        std::string path;
+        uint64_t start = 0;
+        uint32_t length = 0;
+    };
+    // The read tape's record boundaries as last walked, kept while its file stays the same.
+    struct RecordChain {
+        std::string path;
+        uint32_t size = 0;
+        std::filesystem::file_time_type modified{};
+        std::vector<uint32_t> starts;
+    };
 
     uint8_t* tape_data() { return tape_buffer.data() + 128; }
     Block block_for(int32_t mode, uint32_t length, uint32_t address) const;
     bool measure_read_tape();  // false when the tape is no readable regular file
     int32_t end_of_tape();
     int32_t fail_loading();
+    // On a chained tape, the first record start at or after read_position (the tape's size when
+    // none is left); nothing when the records do not chain.
+    std::optional<uint32_t> next_record_start(TapeFile& file);
+    // The bytes verify compares with; nothing when there is no block to compare with.
+    std::optional<std::vector<uint8_t>> last_transferred_block() const;
+    void forget_transfers_of(Transfer kind);
     // Writes the first count bytes of tape_buffer to the save tape; answers where they begin.
     std::optional<uint64_t> write_save_tape(const char* mode, size_t count);
     std::optional<uint64_t> unfinished_record_start() const;
@@ -81,4 +111,9 @@ private:
     // empties a file that holds data.
     bool emptying_confirmed = false;
     std::optional<UnfinishedRecord> header_awaiting_data;
+    bool header_just_read = false;
+    std::optional<RecordChain> chain;
+    Transfer last_transfer = Transfer::none;
+    std::vector<uint8_t> block_read;
+    WrittenBlock block_written;
 };

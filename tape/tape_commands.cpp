@@ -64,7 +64,8 @@ bool DataRecorder::choose_save_tape() {
 bool DataRecorder::insert_read_tape(const std::string& path) {
     read_tape_path = path;
     read_tape_inserted = true;
-    read_position = 0;
+    rewind_read_tape();
+    forget_transfers_of(Transfer::read);
     const std::optional<uint64_t> size = readable_file_size(path);
     if (!size || *size == 0 || *size > LARGEST_TAPE_SIZE) {
         show_message("Too big or zero size");
@@ -80,6 +81,7 @@ bool DataRecorder::insert_save_tape(const std::string& path) {
     write_tape_inserted = true;
     emptying_confirmed = false;
     header_awaiting_data.reset();
+    forget_transfers_of(Transfer::written);
     // A file that cannot be read but holds data still counts as holding data: appending keeps it.
     // A directory, pipe or device is no tape: writing it could block or overwrite a disk.
     const uint64_t size = stored_file_size(path);
@@ -97,6 +99,12 @@ void DataRecorder::eject_read_tape() {
     read_tape_path.clear();
     read_tape_inserted = false;
     read_tape_size = 0;
+    forget_transfers_of(Transfer::read);
+}
+
+void DataRecorder::rewind_read_tape() {
+    read_position = 0;
+    header_just_read = false;
 }
 
 void DataRecorder::eject_write_tape() {
@@ -106,6 +114,7 @@ void DataRecorder::eject_write_tape() {
     write_from_top = 1;
     emptying_confirmed = false;
     header_awaiting_data.reset();
+    forget_transfers_of(Transfer::written);
 }
 
 bool DataRecorder::rewind_save_tape() {

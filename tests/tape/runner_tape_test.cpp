@@ -102,6 +102,44 @@ TEST_F(RunnerTapeTest, LoadedProgramRunsAtTheExecutionAddressOfItsHeader) {
     EXPECT_TRUE(outcome.boxes.empty());
 }
 
+TEST_F(RunnerTapeTest, LoadByNameSkipsToTheNextHeader) {
+    install_monitor("load_second");
+    const TapeRecord first{.name = "FIRST", .data = std::vector<uint8_t>(16, 0x76)};
+    const TapeRecord second = marker_record("SECOND");
+    write_file("tape.mzt", tape_image({first, second}));
+
+    const Outcome outcome = run({"--load", path("tape.mzt")});
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.header_area, first_32(second.header())) << "the second header read got the second record";
+    EXPECT_EQ(outcome.marker, 0xA5);
+    EXPECT_EQ(outcome.report, not_written);
+    EXPECT_TRUE(outcome.boxes.empty());
+}
+
+TEST_F(RunnerTapeTest, ALaterStageReadsTheNextRecordsDataWithoutAHeaderRead) {
+    install_monitor("load_stages");
+    const TapeRecord stage = {.name = "STAGE", .load_address = 0x4000, .data = {1, 2, 3, 4}};
+    write_file("tape.mzt", tape_image({stage, marker_record("MARKER")}));
+
+    const Outcome outcome = run({"--load", path("tape.mzt")});
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, not_written) << "all four steps succeeded, the verify included";
+    EXPECT_EQ(outcome.marker, 0xA5);
+    // The loader wrote the size and address itself; the attribute and name are still the first record's.
+    ASSERT_EQ(outcome.header_area.size(), 32u);
+    EXPECT_TRUE(std::equal(outcome.header_area.begin(), outcome.header_area.begin() + 18, stage.header().begin()))
+        << "the later stage left the monitor's header area alone";
+    EXPECT_TRUE(outcome.boxes.empty());
+}
+
+TEST_F(RunnerTapeTest, VerifyAfterASaveComparesWithTheSavedBlock) {
+    install_monitor("save_verify");
+    const Outcome outcome = run({"--save", path("saved.mzt")});
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, all_succeeded);
+    EXPECT_TRUE(outcome.boxes.empty());
+}
+
 struct LoadFailureCase {
     const char* name;
     std::optional<std::vector<uint8_t>> tape;  // absent: no --load

@@ -22,6 +22,7 @@
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
 #include "tape/data_recorder.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temporary_directory.h"
 
 class MapMemory final : public DEVICE {
@@ -149,10 +150,3 @@ void PrintTo(const Case& test_case, std::ostream* out) {
     *out << test_case.name;
 }
 
-
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        return info.param.name;
-    }
-};
