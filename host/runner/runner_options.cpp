@@ -114,10 +114,13 @@ Runs the machine headless for a number of frames and writes what was asked at th
   --dir DIR            program directory: IPL.ROM, FONT.ROM, ka.txt and ss.txt are read from it
                        and ss.txt is written back at the end (default: this program's directory)
   --frames N           frames to run (default 300; a frame is 262 scan lines)
-  --type TEXT          type TEXT from frame --type-at on: each character is one key held for 3
-                       frames and then released for 3. Letters (either case), digits, blank and
-                       the unshifted US punctuation - = [ ] \ ; ' , . / are their keys; the two
-                       characters \n are Return. Other characters are refused.
+  --type TEXT          type TEXT from frame --type-at on: each character is the host key that
+                       bears it on a US keyboard, held for 3 frames and then released for 3.
+                       Letters (either case), digits, blank and the unshifted punctuation
+                       - = [ ] \ ; ' , . / have keys; the two characters \n are Return; other
+                       characters are refused. Each key then goes through the key rules in
+                       force, as on the desktop: under the built-in rules, for example, '-'
+                       types the same machine key as a blank and '\' the same as '='.
   --type-at F          first frame of --type (default 60)
   --keys FILE          exact key events, one a line: "FRAME down VK" or "FRAME up VK", VK in hex
                        (with or without 0x; 10 is Shift, A1 the right Shift); blank lines are

@@ -25,6 +25,13 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(directory.path.empty()); }
@@ -174,6 +181,20 @@ TEST_F(RunnerKeyboardTest, TypedTextPressesEachKeyAndReleasesIt) {
     // A: row 4 bit 7; 1: row 5 bit 7; blank: row 6 bit 4; Return: row 0 bit 0.
     EXPECT_EQ(rows.seen, rows_with({{0, 0xFE}, {4, 0x7F}, {5, 0x7F}, {6, 0xEF}}));
     EXPECT_EQ(rows.now, rows_with({}));
+}
+
+// Each typed character is the US host key that bears it, and then goes through the key rules:
+// the built-in ones turn minus into the blank key and backslash into the '=' key.
+TEST_F(RunnerKeyboardTest, TypedCharactersAreHostKeysUnderTheKeyRules) {
+    EXPECT_EQ(scan({"--frames", "20", "--type", "-", "--type-at", "10"}).seen,
+              scan({"--frames", "20", "--type", " ", "--type-at", "10"}).seen);
+    EXPECT_EQ(scan({"--frames", "20", "--type", "\\", "--type-at", "10"}).seen,
+              scan({"--frames", "20", "--type", "=", "--type-at", "10"}).seen);
+    // The help says so, whatever its line breaks.
+    std::string help;
+    for (const std::string& word : words_of(run({"--help"}, false).out)) help += word + ' ';
+    EXPECT_NE(help.find("'-' types the same machine key as a blank and '\\' the same as '='"), std::string::npos)
+        << help;
 }
 
 TEST_F(RunnerKeyboardTest, TypingStartsAtItsFrame) {
