@@ -101,7 +101,7 @@ bool HeadlessPlatform::play_next_buffer() {
     if (wave_queue.empty()) return false;
     WaveBuffer* buffer = wave_queue.front();
     wave_queue.pop_front();
-    if (buffer->data) {
+    if (keep_played_samples && buffer->data) {
         wave_played.insert(wave_played.end(), buffer->data, buffer->data + buffer->length_bytes / 2);
     }
     buffer->flags = (buffer->flags & ~WAVE_QUEUED) | WAVE_DONE;

@@ -64,6 +64,7 @@ public:
     std::deque<std::optional<std::string>> file_dialog_answers;  // empty or nullopt: cancelled
     bool wave_open_fails = false;
     bool wave_write_fails = false;
+    bool keep_played_samples = true;      // false: played buffers leave nothing behind
 
     // --- what a test reads ---
     std::vector<MessageBoxRecord> message_boxes;
@@ -73,7 +74,7 @@ public:
     bool wave_is_open = false;
     WaveFormat wave_format;
     std::deque<WaveBuffer*> wave_queue;
-    std::vector<int16_t> wave_played;  // every sample of every played buffer, in order
+    std::vector<int16_t> wave_played;  // every sample of every played buffer, in order, if kept
     int wave_resets = 0;
 
 private:

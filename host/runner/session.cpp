@@ -86,6 +86,8 @@ public:
         : options(run_options), keys(std::move(key_events)) {
         headless.echo_message_boxes = true;
         headless.real_clock = options.realtime;
+        // Nothing listens to the wave output; an --audio file records the synthesis as it goes.
+        headless.keep_played_samples = false;
         platform::install(&headless);
     }
     ~Session() {
