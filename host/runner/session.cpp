@@ -12,6 +12,7 @@
 #include "host/frame_schedule.h"
 #include "host/host_state.h"
 #include "host/machine.h"
+#include "host/rom_files.h"
 #include "host/runner/key_script.h"
 #include "host/runner/machine_readout.h"
 #include "host/runner/output_file.h"
@@ -139,6 +140,7 @@ int Session::run() {
 
 void Session::start_machine() {
     machine = std::make_unique<Machine>();
+    report_missing_rom_files(stderr, "pellanvortix-run", host.program_directory);
     machine->power_on();
     machine->apply_settings();
     if (options.load_tape) machine->memory->tape.insert_read_tape(*options.load_tape);

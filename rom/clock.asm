@@ -1,0 +1,48 @@
+; The clock: counter 1 expires once a second (it counts scan lines) and counter 2 counts the
+; seconds down from 43200, so the time of day is read from the counter itself. Counter 2's
+; expiry every twelve hours interrupts, and the handler turns morning into afternoon.
+
+; 003B: A = 0 morning / 1 afternoon, DE = seconds. The counter's two bytes are read without a
+; latch that holds, so a reading counts only when the next one agrees; the half-day flag read
+; between two agreeing readings cannot have been turned by an expiry in between.
+read_time:
+        push bc
+        push hl
+read_time_again:
+        call read_seconds_left
+        ld a, (half_day)
+        ld b, a
+        push hl
+        call read_seconds_left
+        pop de
+        or a
+        sbc hl, de
+        jr nz, read_time_again
+        ld hl, SECONDS_PER_HALF_DAY
+        or a
+        sbc hl, de
+        ex de, hl
+        ld a, b
+        pop hl
+        pop bc
+        ret
+
+; HL = counter 2.
+read_seconds_left:
+        ld a, PIT_LATCH_SECONDS
+        ld (PIT_CONTROL), a
+        ld a, (PIT_SECONDS)
+        ld l, a
+        ld a, (PIT_SECONDS)
+        ld h, a
+        ret
+
+; The monitor's interrupt handler, reached through the jump at 1038.
+clock_interrupt:
+        push af
+        ld a, (half_day)
+        xor 1
+        ld (half_day), a
+        pop af
+        ei
+        reti

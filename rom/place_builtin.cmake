@@ -1,0 +1,32 @@
+# Copies BUILT to TARGET when TARGET is missing or is a file this build wrote before, which a
+# stamp beside it (TARGET.builtin, the file's SHA-256) recognises. Any other file at TARGET is
+# the user's own dump and is never overwritten. Run as: cmake -DBUILT=... -DTARGET=... -P ...
+set(stamp "${TARGET}.builtin")
+get_filename_component(target_name "${TARGET}" NAME)
+get_filename_component(target_dir "${TARGET}" DIRECTORY)
+
+if(IS_DIRECTORY "${TARGET}")
+  message(WARNING "${TARGET} is a directory: the built-in ${target_name} is not placed")
+  return()
+endif()
+if(EXISTS "${TARGET}")
+  file(SHA256 "${TARGET}" present)
+  set(recorded "")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" recorded)
+    string(STRIP "${recorded}" recorded)
+  endif()
+  if(NOT present STREQUAL recorded)
+    message(STATUS "${target_name} in ${target_dir} is not the built-in one: kept as it is")
+    return()
+  endif()
+  file(SHA256 "${BUILT}" built)
+  if(built STREQUAL present)
+    return()
+  endif()
+endif()
+
+file(MAKE_DIRECTORY "${target_dir}")
+file(COPY_FILE "${BUILT}" "${TARGET}")
+file(SHA256 "${TARGET}" written)
+file(WRITE "${stamp}" "${written}\n")

@@ -1,0 +1,232 @@
+; The screen: cursor movement, scrolling, clearing, and inserting and deleting in a row.
+
+; 0DDC: display control by code in A: C0 scroll, C1-C4 cursor down/up/right/left, C5 home,
+; C6 clear, C7 delete, C8 insert, CD carriage return; other codes do nothing. All registers kept.
+display_control:
+        push af
+        push bc
+        push de
+        push hl
+        call control_screen
+        pop hl
+        pop de
+        pop bc
+        pop af
+        ret
+
+control_screen:
+        cp DC_RETURN
+        jr z, carriage_return
+        sub DC_SCROLL
+        ret c
+        cp (control_table_end - control_table) / 2
+        ret nc
+        add a, a
+        ld hl, control_table
+        add a, l
+        ld l, a
+        jr nc, control_screen_page
+        inc h
+control_screen_page:
+        ld a, (hl)
+        inc hl
+        ld h, (hl)
+        ld l, a
+        jp (hl)
+
+control_table:
+        dw scroll_up, cursor_down, cursor_up, cursor_right, cursor_left
+        dw cursor_home, clear_screen, delete_left, insert_blank
+control_table_end:
+
+; Column 0 of the next row, scrolling at the bottom. The new row starts a line of its own.
+carriage_return:
+        xor a
+        ld (cursor_col), a
+        call cursor_down
+        ld a, (cursor_row)
+        ld hl, wrapped_row
+        cp (hl)
+        ret nz
+        ld (hl), NO_ROW
+        ret
+
+; One row down; at the bottom row the screen scrolls instead.
+cursor_down:
+        ld a, (cursor_row)
+        inc a
+        cp ROWS
+        jr c, cursor_down_set
+        call scroll_up
+        ld a, ROWS - 1
+cursor_down_set:
+        ld (cursor_row), a
+        ret
+
+cursor_up:
+        ld a, (cursor_row)
+        or a
+        ret z
+        dec a
+        ld (cursor_row), a
+        ret
+
+; One cell right; from the last column to the start of the next row.
+cursor_right:
+        ld a, (cursor_col)
+        inc a
+        cp COLUMNS
+        jr c, cursor_right_set
+        call cursor_down
+        xor a
+cursor_right_set:
+        ld (cursor_col), a
+        ret
+
+; One cell left; from column 0 to the end of the row above, and nowhere from the top left.
+cursor_left:
+        ld a, (cursor_col)
+        or a
+        jr z, cursor_left_row
+        dec a
+        ld (cursor_col), a
+        ret
+cursor_left_row:
+        ld a, (cursor_row)
+        or a
+        ret z
+        dec a
+        ld (cursor_row), a
+        ld a, COLUMNS - 1
+        ld (cursor_col), a
+        ret
+
+cursor_home:
+        xor a
+        ld (cursor_col), a
+        ld (cursor_row), a
+        ret
+
+; Blanks in the monitor's colours everywhere, and the cursor home.
+clear_screen:
+        ld hl, TEXT_VRAM
+        ld bc, SCREEN_CELLS
+        ld e, BLANK
+        call fill
+        ld hl, COLOR_VRAM
+        ld bc, SCREEN_CELLS
+        ld e, SCREEN_COLOUR
+        call fill
+        ld a, NO_ROW
+        ld (wrapped_row), a
+        ld (input_row), a
+        jr cursor_home
+
+; Fills BC bytes from HL with E.
+fill:
+        ld (hl), e
+        inc hl
+        dec bc
+        ld a, b
+        or c
+        jr nz, fill
+        ret
+
+; Every row one up, characters and colours; the bottom row blank. The rows get_line and the
+; line wrap remember move with their text.
+scroll_up:
+        ld hl, TEXT_VRAM + COLUMNS
+        ld de, TEXT_VRAM
+        ld bc, SCREEN_CELLS - COLUMNS
+        ldir
+        ld hl, COLOR_VRAM + COLUMNS
+        ld de, COLOR_VRAM
+        ld bc, SCREEN_CELLS - COLUMNS
+        ldir
+        ld hl, TEXT_VRAM + SCREEN_CELLS - COLUMNS
+        ld bc, COLUMNS
+        ld e, BLANK
+        call fill
+        ld hl, COLOR_VRAM + SCREEN_CELLS - COLUMNS
+        ld bc, COLUMNS
+        ld e, SCREEN_COLOUR
+        call fill
+        ld hl, wrapped_row
+        call row_scrolled
+        ld a, (hl)
+        or a
+        jr nz, scroll_up_input
+        ld (hl), NO_ROW                 ; the row it continued went off the top
+scroll_up_input:
+        ld hl, input_row
+; The row at HL is one up; off the top it is forgotten.
+row_scrolled:
+        ld a, (hl)
+        cp NO_ROW
+        ret z
+        dec (hl)                        ; off the top, row 0 becomes NO_ROW
+        ret
+
+; Deletes the character left of the cursor: the rest of the row moves left and a blank comes
+; in at its end. Nothing happens in column 0.
+delete_left:
+        ld a, (cursor_col)
+        or a
+        ret z
+        dec a
+        ld (cursor_col), a
+        ld b, a
+        ld a, COLUMNS - 1
+        sub b                           ; cells after the cursor, at least one
+        ld c, a
+        ld b, 0
+        call cursor_address
+        ld d, h
+        ld e, l
+        inc hl
+        ldir
+        ld a, BLANK
+        ld (de), a
+        ret
+
+; Inserts a blank at the cursor: the rest of the row moves right and its last character goes.
+insert_blank:
+        call cursor_address
+        ld a, (cursor_col)
+        ld b, a
+        ld a, COLUMNS - 1
+        sub b                           ; cells that move
+        ld c, a
+        ld b, 0
+        jr z, insert_blank_end
+        ld d, h
+        ld e, l
+        add hl, bc
+        push hl                         ; the row's last cell
+        ex de, hl
+        add hl, bc
+        dec hl                          ; the cell before it
+        pop de
+        lddr
+        inc hl
+insert_blank_end:
+        ld (hl), BLANK
+        ret
+
+; HL = the text video RAM address of column 0 of row A. DE kept.
+row_start:
+        push de
+        ld l, a
+        ld h, 0
+        add hl, hl
+        add hl, hl
+        add hl, hl
+        ld d, h
+        ld e, l
+        add hl, hl
+        add hl, hl
+        add hl, de                      ; row x 40
+        ld de, TEXT_VRAM
+        add hl, de
+        pop de
+        ret
