@@ -1,10 +1,12 @@
-// The headless implementation of the platform layer: posted messages in a queue, message boxes
-// and file dialogs answered from a script and recorded, a tick counter that a test advances (or
-// the real clock), and a wave output whose buffers are "played" on demand.
+// The headless implementation of the platform layer: posted messages in a queue, windows and
+// menus as recorded state, painting recorded, message boxes, file dialogs and modal dialogs
+// answered from a script and recorded, a tick counter that a test advances (or the real clock),
+// and a wave output whose buffers are "played" on demand.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,49 @@ public:
         bool save;
         FileDialog dialog;  // as the caller filled it in
     };
+    struct WindowRecord {
+        bool created = false;
+        bool visible = false;
+        bool invalid = false;
+        bool erase = false;  // the last invalidation asked for the background to be erased
+        int32_t invalidations = 0;
+        Rect placement;  // x, y and outer size as set_window_pos gave them
+        WindowProcedure procedure;
+    };
+    struct TextDrawing {
+        Rect rect;
+        std::string text;
+        uint32_t text_rgb;
+        uint32_t background_rgb;
+    };
+    struct Stretch {
+        const uint32_t* pixels;
+        int32_t width;
+        int32_t height;
+        int32_t dest_width;
+        int32_t dest_height;
+    };
+    // What a scripted user does in a modal dialog: press a button, or move a slider to a value.
+    struct DialogAction {
+        enum class Kind { command, slider } kind = Kind::command;
+        int32_t id = 0;
+        int32_t value = 0;
+    };
+    struct DialogRecord {
+        DialogDescription description;
+        Window owner = Window::none;
+        std::map<int32_t, std::string> texts;  // item texts as they stood at the end
+        struct Slider {
+            int32_t minimum = 0;
+            int32_t maximum = 0;
+            int32_t tick_frequency = 0;
+            int32_t page_size = 0;
+            int32_t position = 0;
+        };
+        std::map<int32_t, Slider> sliders;
+        std::optional<Rect> moved_to;  // where the procedure moved the dialog, in screen coordinates
+        int32_t end_code = 0;
+    };
 
     std::string executable_path() override;
     uint64_t tick_count_ms() override;
@@ -35,7 +80,26 @@ public:
     bool message_waiting() override;
     bool get_message(Message& message) override;
     void post_quit(int exit_code) override;
+    void dispatch_message(const Message& message) override;
 
+    bool create_main_window(const MainWindowDescription& description, WindowProcedure procedure) override;
+    bool create_screen_window(WindowProcedure procedure) override;
+    void show_window(Window window) override;
+    void destroy_window(Window window) override;
+    intptr_t default_window_procedure(const Message& message) override;
+    Rect client_rect(Window window) override;
+    void set_window_pos(Window window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void invalidate(Window window, bool erase) override;
+    void update_window(Window window) override;
+
+    void check_menu_item(uint32_t id, bool checked) override;
+    void enable_menu_item(uint32_t id, bool enabled) override;
+
+    void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
+    void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
+                        int32_t dest_height) override;
+
+    int32_t run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) override;
     Answer message_box(Window owner, const std::string& text, const std::string& caption,
                        Buttons buttons, Icon icon) override;
     bool open_file_dialog(FileDialog& dialog) override;
@@ -54,6 +118,10 @@ public:
     // MM_WOM_DONE to the main window. False when nothing is queued.
     bool play_next_buffer();
 
+    // Delivers WM_PAINT to the window now, as the desktop does when it shows it, and answers the
+    // text lines drawn.
+    std::vector<TextDrawing> paint(Window window);
+
     // --- what a test or the runner sets ---
     std::string executable = "";          // empty: the real /proc/self/exe
     bool real_clock = false;              // true: tick_count_ms follows the monotonic clock
@@ -62,6 +130,11 @@ public:
     bool echo_message_boxes = false;      // print "[CAPTION] TEXT" on standard error
     std::deque<Answer> message_box_answers;  // empty: OK, or No for a Yes/No box
     std::deque<std::optional<std::string>> file_dialog_answers;  // empty or nullopt: cancelled
+    // One script per dialog run, in order; a dialog whose script ends is closed as Escape does.
+    std::deque<std::vector<DialogAction>> dialog_scripts;
+    bool main_window_fails = false;
+    Rect main_client{0, 0, 960, 641};
+    Rect dialog_screen_origin{0, 0, 0, 0};  // where a dialog first appears, in screen coordinates
     bool wave_open_fails = false;
     bool wave_write_fails = false;
     bool keep_played_samples = true;      // false: played buffers leave nothing behind
@@ -69,8 +142,15 @@ public:
     // --- what a test reads ---
     std::vector<MessageBoxRecord> message_boxes;
     std::vector<FileDialogRecord> file_dialogs;
+    std::vector<DialogRecord> dialogs;
     std::deque<Message> messages;
     std::optional<int> quit_code;
+    MainWindowDescription main_description;
+    std::map<Window, WindowRecord> windows;
+    std::map<uint32_t, bool> menu_checked;
+    std::map<uint32_t, bool> menu_enabled;
+    std::vector<TextDrawing> texts_drawn;  // by every paint, in order
+    std::vector<Stretch> stretches;
     bool wave_is_open = false;
     WaveFormat wave_format;
     std::deque<WaveBuffer*> wave_queue;
@@ -79,6 +159,9 @@ public:
 
 private:
     bool answer_file_dialog(bool save, FileDialog& dialog);
+    bool create_window(Window window, WindowProcedure procedure);
+    void record_menu(const std::vector<MenuItem>& items);
+    std::optional<Window> invalid_window() const;
 };
 
 }  // namespace platform
