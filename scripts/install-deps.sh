@@ -6,7 +6,9 @@ packages=(
   g++ cmake make pkg-config  # compiler and build
   libgtest-dev               # unit tests
   libpng-dev                 # the runner's screenshots
-  z80asm                     # assembling the Z80 test programs
+  z80asm                     # assembling the built-in monitor and the Z80 test programs
+  libgtk-3-dev libsdl2-dev   # the desktop program: windows (GTK 3) and sound (SDL2)
+  xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
   libz80ex-dev               # the processor benchmark's reference core
 )
 
@@ -16,8 +18,24 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them as root with:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${sudo[@]}" apt-get update -qq &&
+       "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+     >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "Installing the packages failed." >&2
+  exit 1
+fi
