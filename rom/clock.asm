@@ -1,6 +1,7 @@
 ; The clock: counter 1 expires once a second (it counts scan lines) and counter 2 counts the
-; seconds down from 43200, so the time of day is read from the counter itself. Counter 2's
-; expiry every twelve hours interrupts, and the handler turns morning into afternoon.
+; seconds left in the half day, so the time of day is read from the counter itself. Counter
+; 2's expiry interrupts; the handler turns morning into afternoon and starts the counter on a
+; whole half day (set_time gave it only what was left of one).
 
 ; 003B: A = 0 morning / 1 afternoon, DE = seconds. The counter's two bytes are read without a
 ; latch that holds, so a reading counts only when the next one agrees; the half-day flag read
@@ -43,6 +44,12 @@ clock_interrupt:
         ld a, (half_day)
         xor 1
         ld (half_day), a
+        ld a, PIT_SECONDS_MODE
+        ld (PIT_CONTROL), a
+        ld a, SECONDS_PER_HALF_DAY & 0xFF
+        ld (PIT_SECONDS), a
+        ld a, SECONDS_PER_HALF_DAY >> 8
+        ld (PIT_SECONDS), a
         pop af
         ei
         reti

@@ -39,9 +39,10 @@ wait_key_report:
         pop bc
         ret
 
-; Each poll of wait_key lasts about the debounce time.
-REPEAT_DELAY_POLLS: equ REPEAT_DELAY_LINES / (DEBOUNCE_LINES + 1)
-REPEAT_POLLS:   equ REPEAT_LINES / (DEBOUNCE_LINES + 1)
+; Each poll of wait_key lasts the debounce wait and about 11 lines more for the two scans.
+POLL_LINES:     equ DEBOUNCE_LINES + 11
+REPEAT_DELAY_POLLS: equ REPEAT_DELAY_LINES / POLL_LINES
+REPEAT_POLLS:   equ REPEAT_LINES / POLL_LINES
 
 ; Shows or hides the cursor as the blink bit (port C bit 6) says. The cursor is the cell's
 ; glyph from the other bank, its inverse.
@@ -180,7 +181,7 @@ key_characters:
         db 'P', 'O', 'N', 'M', 'L', 'K', 'J', 'I'                               ; row 3
         db 'H', 'G', 'F', 'E', 'D', 'C', 'B', 'A'                               ; row 4
         db '8', '7', '6', '5', '4', '3', '2', '1'                               ; row 5
-        db '.', ',', '9', '0', ' ', '-', '^', 0x5C                              ; row 6
+        db '.', ',', '9', '0', ' ', '-', 0x8B, 0x5C                             ; row 6 (^ is 8B, its glyph)
         db '/', '?', CH_LEFT, CH_RIGHT, CH_DOWN, CH_UP, KEY_DEL, KEY_INST       ; row 7
         db 0, 0, 0, 0, 0, 0, 0, KEY_BREAK                                       ; row 8
         db 0, 0, 0, 0, 0, 0, 0, 0                                               ; row 9
@@ -193,7 +194,7 @@ key_characters_shifted:
         db 0x9E, 0xB7, 0xB0, 0xB3, 0xB8, 0xA9, 0xAF, 0xA6                       ; p o n m l k j i
         db 0x98, 0x97, 0xAA, 0x92, 0x9C, 0x9F, 0x9A, 0xA1                       ; h g f e d c b a
         db '(', 0x27, '&', '%', '$', '#', '"', '!'                              ; row 5
-        db '>', '<', ')', 0xFF, ' ', '=', 0x94, 0xC0                            ; 0 pi, ^ ~, \ |
+        db '>', '<', ')', 0xFF, ' ', '=', 0x5E, 0xC0                            ; 0 pi, ^ up arrow, \ |
         db '?', 0xFB, CH_LEFT, CH_RIGHT, CH_DOWN, CH_UP, KEY_INST, KEY_INST     ; ? pound
         db 0, 0, 0, 0, 0, 0, 0, KEY_BREAK                                       ; row 8
         db 0, 0, 0, 0, 0, 0, 0, 0                                               ; row 9

@@ -25,7 +25,7 @@ place:  macro address
         place 0x0436
 write_header:
         tape_failure
-        include 'clock.asm'             ; reading the clock, and its interrupt
+        include 'hex_print.asm'
 
         place 0x0475
 write_data:
@@ -46,6 +46,7 @@ read_data:
         place 0x0588
 verify:
         tape_failure
+        include 'clock.asm'             ; reading the clock, and its interrupt
         include 'tape_commands.asm'
         include 'messages.asm'
         include 'editor.asm'

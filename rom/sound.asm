@@ -9,14 +9,22 @@ NOTE_GAP_LINES: equ 160                 ; silence closing each note, so repeated
 ; 0044: start the tone whose count is at 11A1-11A2. BC and DE kept.
 tone_on:
         ld hl, (tone_count)
-; Starts a tone of count HL.
+; Starts a tone of count HL. The clock's interrupt writes the timer too, and a control word
+; between the count's two bytes would spoil it, so interrupts wait meanwhile.
 start_tone:
+        ld a, i                         ; P/V: were interrupts enabled?
+        push af
+        di
         ld a, PIT_TONE_MODE
         ld (PIT_CONTROL), a
         ld a, l
         ld (PIT_TONE), a
         ld a, h
         ld (PIT_TONE), a
+        pop af
+        jp po, start_tone_gate
+        ei
+start_tone_gate:
         ld a, 1
         ld (SOUND_GATE), a
         ret
