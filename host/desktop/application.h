@@ -1,0 +1,39 @@
+// The desktop program: start-up in its fixed order (the machine's devices, the main window and
+// its screen window, then the display and the sound, the first reset and picture), the frame
+// loop paced to real time, and shutdown in order with the settings written back.
+#pragma once
+
+#include <memory>
+
+#include "host/desktop/main_window.h"
+#include "host/desktop/screen_window.h"
+#include "host/frame_pacer.h"
+#include "host/frame_schedule.h"
+#include "host/machine.h"
+
+class Application {
+public:
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Everything up to the frame loop; false when the main window could not be created.
+    bool start();
+    // The frame loop: one waiting message a turn, frames when they are due. Answers the quit
+    // message's exit code.
+    int run();
+    // One turn's message, when one waits.
+    FramePacer::MessageTurn handle_one_message();
+
+    Machine& machine() { return *assembled; }
+
+private:
+    std::unique_ptr<Machine> assembled;
+    std::unique_ptr<MainWindow> main_window;
+    ScreenWindow screen_window;
+    std::unique_ptr<FrameSchedule> schedule;
+};
+
+// The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main
+// window could not be created, otherwise the quit message's.
+int run_application();

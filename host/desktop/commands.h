@@ -1,0 +1,30 @@
+// The command ids of the main window's menu and accelerators, and the data recorder's notice.
+#pragma once
+
+#include <cstdint>
+
+namespace command {
+
+constexpr uint32_t EXIT = 40002;
+constexpr uint32_t ABOUT = 40003;
+constexpr uint32_t LOAD_MZT = 40005;
+constexpr uint32_t SAVE_MZT = 40006;
+constexpr uint32_t LOAD_EJECT = 40007;
+constexpr uint32_t SAVE_EJECT = 40008;
+constexpr uint32_t RESET = 40009;
+constexpr uint32_t MAX_60_FPS = 40010;
+constexpr uint32_t MAX_30_FPS = 40011;
+constexpr uint32_t MAX_15_FPS = 40012;
+constexpr uint32_t STRETCH = 40013;
+constexpr uint32_t CLOCK_2_MHZ = 40015;
+constexpr uint32_t CLOCK_3_57_MHZ = 40016;
+constexpr uint32_t LOAD_REWIND = 40017;
+constexpr uint32_t SAVE_REWIND = 40018;
+constexpr uint32_t SAVE_FORWARD = 40019;
+constexpr uint32_t MUTE_SOUND = 40020;
+constexpr uint32_t VOLUME = 40022;
+constexpr uint32_t LOAD_KEY_ASSIGN = 40023;
+// Posted by the data recorder, with TAPE_AT_TOP, TAPE_IN_MIDDLE or TAPE_WRITTEN in lparam.
+constexpr uint32_t TAPE_NOTIFY = 0xFFFF;
+
+}  // namespace command

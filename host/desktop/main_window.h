@@ -1,0 +1,36 @@
+// The main window's procedure: the menu bar's states and commands, the keys handed to the
+// machine's keyboard, the status lines, the sound stream's buffer notices and the data
+// recorder's tape notices.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct Machine;
+
+class MainWindow {
+public:
+    explicit MainWindow(Machine& machine);
+
+    intptr_t procedure(const platform::Message& message);
+
+private:
+    void create();
+    void paint();
+    void key_down(uintptr_t vk);
+    void key_up(uintptr_t vk);
+    void release_held_keys();
+    intptr_t command(const platform::Message& message);
+    void tape_notice(intptr_t code);
+    void choose_key_assign();
+    void load_tape(bool inserted);
+    void rewind_save_tape();
+    void set_clock(bool slow);
+    void set_frame_rate(uint32_t chosen);
+    void toggle_mute();
+    void toggle_stretch();
+    static void repaint();
+
+    Machine& machine;
+};

@@ -1,0 +1,133 @@
+#include "host/desktop/resources.h"
+
+#include <array>
+
+#include "host/desktop/commands.h"
+
+namespace resources {
+
+namespace {
+
+using platform::ControlKind;
+using platform::MenuItem;
+
+MenuItem item(uint32_t id, const char* text, bool checked = false, bool grayed = false) {
+    return {id, text, checked, grayed, {}};
+}
+
+MenuItem popup(const char* text, std::vector<MenuItem> items) { return {0, text, false, false, std::move(items)}; }
+
+MenuItem separator() { return {}; }
+
+constexpr uint32_t VK_F4 = 0x73;
+
+// Our icon: a small computer with the program's initial on its screen, drawn on a 16 x 16 grid
+// and shown at twice that size.
+constexpr int32_t ICON_GRID = 16;
+constexpr std::array<const char*, ICON_GRID> ICON_ROWS = {
+    "................",
+    ".kkkkkkkkkkkkkk.",
+    ".kbbbbbbbbbbbbk.",
+    ".kbssssssssssbk.",
+    ".kbsgggssssssbk.",
+    ".kbsgsgssssssbk.",
+    ".kbsgggssssssbk.",
+    ".kbsgsssssswwbk.",
+    ".kbsgssssssssbk.",
+    ".kbssssssssssbk.",
+    ".kbbbbbbbbbbbbk.",
+    ".kkkkkkkkkkkkkk.",
+    "......kBBk......",
+    "..kkkkkkkkkkkk..",
+    "..kBwBwBwBwBwk..",
+    "..kkkkkkkkkkkk..",
+};
+
+uint32_t icon_colour(char cell) {
+    switch (cell) {
+        case 'k': return 0x303030;
+        case 'b': return 0xD8CCA8;
+        case 'B': return 0xA89C78;
+        case 's': return 0x1030A0;
+        case 'g': return 0x40E040;
+        case 'w': return 0xF0F0F0;
+        default: return 0;  // transparent
+    }
+}
+
+}  // namespace
+
+platform::MainWindowDescription main_window() {
+    platform::MainWindowDescription description;
+    description.title = TITLE;
+    description.client_width = MAIN_CLIENT_WIDTH;
+    description.client_height = MAIN_CLIENT_HEIGHT;
+    description.background_rgb = BACKGROUND_RGB;
+    description.menu = {
+        popup("Control(&C)",
+              {popup("Clock(&C)", {item(command::CLOCK_2_MHZ, "2MHz(&2)", true),
+                                   item(command::CLOCK_3_57_MHZ, "3.57MHz(&3)", true)}),
+               item(command::MUTE_SOUND, "Mute sound(&M)"), item(command::VOLUME, "&Volume"),
+               item(command::LOAD_KEY_ASSIGN, "LoadKeyAssign(&L)"), item(command::RESET, "Reset(&R)"),
+               item(command::EXIT, "Exit(&X)")}),
+        popup("Load(&L)", {item(command::LOAD_MZT, "Load MZT(&L)"),
+                           item(command::LOAD_REWIND, "Rewind to top(&R)", false, true),
+                           item(command::LOAD_EJECT, "Eject(&E)", false, true)}),
+        popup("Save(&S)", {item(command::SAVE_MZT, "Save MZT(&S) "),
+                           item(command::SAVE_REWIND, "Rewind to top(&R)", false, true),
+                           item(command::SAVE_FORWARD, "Forward to end(&F)", false, true),
+                           item(command::SAVE_EJECT, "Eject(&E)", false, true)}),
+        popup("Display(&D)", {item(command::MAX_60_FPS, "Max 60FPS(&1)"), item(command::MAX_30_FPS, "Max 30FPS(&2)"),
+                              item(command::MAX_15_FPS, "Max 15FPS(&4)"), separator(),
+                              item(command::STRETCH, "Stretch", true)}),
+        popup("Help(&H)", {item(command::ABOUT, "About(&A)")}),
+    };
+    description.accelerators = {
+        {platform::Accelerator::Key::character, '/', true, command::ABOUT},
+        {platform::Accelerator::Key::virtual_key, VK_F4, true, command::EXIT},
+    };
+    description.icon = icon();
+    return description;
+}
+
+platform::DialogDescription about_dialog() {
+    return {103,
+            "About the Pellanvortix",
+            143,
+            56,
+            {
+                {-1, ControlKind::centered_text, "Pellanvortix Version 1.5", 35, 14, 101, 8},
+                {-1, ControlKind::icon, "", 14, 18, 20, 20},
+            }};
+}
+
+platform::DialogDescription volume_dialog() {
+    return {109,
+            "Sound volume control",
+            203,
+            107,
+            {
+                {platform::IDOK, ControlKind::default_push_button, "&OK", 146, 7, 50, 34},
+                {platform::IDCANCEL, ControlKind::push_button, "&Cancle", 146, 65, 50, 35},
+                {VOLUME_SLIDER, ControlKind::slider, "Slider1", 16, 80, 125, 14},
+                {VOLUME_DOWN, ControlKind::push_button, "&Down", 16, 18, 49, 34},
+                {VOLUME_UP, ControlKind::push_button, "&Up", 86, 18, 49, 34},
+                {VOLUME_VALUE, ControlKind::value_box, "0", 65, 65, 31, 15},
+                {-1, ControlKind::static_text, "Volume", 34, 67, 28, 10},
+            }};
+}
+
+platform::IconImage icon() {
+    constexpr int32_t scale = 2;
+    platform::IconImage image;
+    image.size = ICON_GRID * scale;
+    image.pixels.resize(static_cast<size_t>(image.size) * image.size);
+    for (int32_t y = 0; y < image.size; ++y) {
+        for (int32_t x = 0; x < image.size; ++x) {
+            image.pixels[static_cast<size_t>(y) * image.size + x] = icon_colour(ICON_ROWS[y / scale][x / scale]);
+        }
+    }
+    return image;
+}
+
+}  // namespace resources

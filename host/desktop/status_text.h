@@ -1,0 +1,14 @@
+// The two status lines along the bottom of the main window: the meters, the last keys pressed
+// and released and the read tape; the key rows as the machine last read them, the seconds of
+// sound played and of emulated time, and the save tape.
+#pragma once
+
+#include <array>
+#include <string>
+
+class DataRecorder;
+
+// The part of a path after its last '/': the whole path when it has none.
+std::string file_name_part(const std::string& path);
+
+std::array<std::string, 2> status_lines(const DataRecorder& tape);
