@@ -57,7 +57,6 @@ void MEMORY::reset() {
     color_vram.fill(0x71);
     std::fill(std::begin(line_dirty), std::end(line_dirty), 0);
     vram_access_flag = 0;
-    if (sound) sound->gate = 0;
 }
 
 void MEMORY::rebuild_pages() {
@@ -113,10 +112,12 @@ void MEMORY::write_mapped(uint32_t address, uint8_t value) {
     } else if (port < 8) {
         if (timer) timer->write_port8(address & 3, value);
     } else if (port == 8) {
-        if (sound) {
-            sound->gate = value & 1;
-            int32_t count = timer ? static_cast<int32_t>(timer->count0) : sound->tone_count;
-            sound->generate_to_now(count, 0);
+        // Bit 0 is counter 0's gate and switches the speaker on; the sound is brought up to
+        // the write with the line as it was.
+        const bool gate = value & 1;
+        if (timer && timer->speaker_gate() != gate) {
+            if (sound) sound->generate_to_now(*timer);
+            timer->write_speaker_gate(gate);
         }
     }
 }

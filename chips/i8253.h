@@ -1,34 +1,52 @@
-// The 8253 interval timer at E004-E007. Counter 0 only sets the tone's pitch (it is never
-// decremented); counters 1 and 2 cascade on scan-line ticks into the timer interrupt.
+// The 8253 interval timer at E004-E007. Counter 0 counts as the chip's data sheet gives it, at a
+// quarter of 3,579,545 Hz with its gate from E008 bit 0, and drives the speaker while that gate
+// is set; counters 1 and 2 cascade on scan-line ticks into the timer interrupt.
 #pragma once
 
 #include <cstdint>
 
+#include "chips/i8253_counter.h"
 #include "device/device.h"
+#include "sound/speaker_line.h"
 
-class I8253 final : public DEVICE {
+class I8253 final : public DEVICE, public SpeakerLine {
 public:
     void write_port8(uint32_t port, uint32_t value) override;
     uint32_t read_port8(uint32_t port) override;
     void on_event(int32_t id, int32_t argument) override;  // one scan line
 
+    // E008 bit 0: counter 0's gate input, which also switches the speaker on.
+    bool speaker_gate() const { return counter0.gate(); }
+    void write_speaker_gate(bool on);
+
+    // Counter 0's output while its gate is set.
+    double drive(double from_ns, double to_ns) const override;
+    Steady steady_from(double ns) const override;
+
+    // Counter 0's clock ticks at an emulated time.
+    static int64_t counter0_tick_at(int64_t ns);
+
     DEVICE* irq_target = nullptr;
     DEVICE* ppi = nullptr;
     int32_t irq_signal = 0;
     uint32_t irq_mask = 0;
-    int32_t read_toggle[3] = {};
-    int32_t write_toggle[3] = {};
-    uint8_t low_byte[3] = {};
+    I8253Counter counter0;
+    // Counters 1 and 2, by counter number minus 1.
+    int32_t read_toggle[2] = {};
+    int32_t write_toggle[2] = {};
+    uint8_t low_byte[2] = {};
+    bool latched[2] = {};
+    uint16_t latched_value[2] = {};
     uint32_t reload1 = 0;
     uint32_t reload2 = 0;
     double counter1 = 0;
     double counter2 = 0;
-    uint32_t saved_count0 = 0;
     int32_t access_pending = 0;
-    uint32_t count0 = 0;
 
 private:
-    void write_tone_count(uint8_t value);
     void write_control(uint8_t value);
+    void write_cascade_counter(uint32_t port, uint8_t value);
+    uint32_t read_cascade_counter(uint32_t port);
+    uint16_t cascade_value(uint32_t port) const;
     bool timer_interrupt_enabled();
 };

@@ -65,6 +65,15 @@ void Z80::store_time() {
 
 int64_t Z80::now_us() const { return time_at(time_snapshot); }
 
+int64_t Z80::now_ns() const {
+    const int64_t clock = host.cpu_clock_hz;
+    if (clock == 0) return start_time_us * 1000;
+    // In floating point: a 64-bit integer division would cost more than the device access that
+    // asks for the time.
+    const double elapsed = static_cast<double>(elapsed_time_scaled(time_snapshot));
+    return start_time_us * 1000 + static_cast<int64_t>(elapsed * 1000.0 / static_cast<double>(clock));
+}
+
 void Z80::check_interrupts() {
     if (irq_request & NMI_REQUEST)
         accept_nmi();

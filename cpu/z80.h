@@ -31,6 +31,7 @@ public:
     void set_pc(uint16_t address) override { pc = address; }
 
     int64_t now_us() const override;
+    int64_t now_ns() const override;
 
     // For a harness that serves calls at fixed addresses: runs as `execute` does, but returns
     // as soon as an instruction ends with PC at first_stop or second_stop (after at least one

@@ -45,5 +45,5 @@ bool FrameSchedule::run_frame(bool draw) {
 }
 
 void FrameSchedule::feed_sound() const {
-    if (memory.sound) memory.sound->generate_to_now(static_cast<int32_t>(memory.timer->count0), 0);
+    if (memory.sound) memory.sound->generate_to_now(*memory.timer);
 }

@@ -16,6 +16,8 @@ class SoundStream;
 class EmulatedClock {
 public:
     virtual int64_t now_us() const = 0;
+    // The same instant in nanoseconds, for devices that count faster than a microsecond.
+    virtual int64_t now_ns() const = 0;
 
 protected:
     ~EmulatedClock() = default;
@@ -64,4 +66,8 @@ extern HostState host;
 
 inline int64_t current_emulated_time_us() {
     return host.live_clock ? host.live_clock->now_us() : host.emulated_time_us;
+}
+
+inline int64_t current_emulated_time_ns() {
+    return host.live_clock ? host.live_clock->now_ns() : host.emulated_time_us * 1000;
 }

@@ -1,16 +1,11 @@
 #include "sound/sound_stream.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 #include "host/host_state.h"
 
 namespace {
 
-constexpr double TWO_PI = 2.0 * std::numbers::pi;
-// Counter 0 is clocked at a quarter of 3,579,545 Hz whatever the processor's clock setting.
-constexpr double TONE_CLOCK_HZ = 894886.25;
 constexpr double AMPLITUDE_PER_VOLUME_STEP = 3276.7;
 constexpr int RING_BLOCKS = 6;
 constexpr int QUEUED_AT_START = 2;
@@ -50,11 +45,8 @@ SoundStream::SoundStream() : sample_rate(host.sample_rate), buffer_samples(std::
         completed_index = 0;
         opened = 1;
     }
-    gate = 0;
     muted = 0;
     write_position = 0;
-    phase = 0.0;
-    tone_count = 0;
 }
 
 SoundStream::~SoundStream() {
@@ -85,61 +77,45 @@ bool SoundStream::ring_allocated() const {
     return host.sample_ring.size() >= static_cast<size_t>(ring_samples());
 }
 
-void SoundStream::synthesise(int32_t from, int32_t to) {
-    if (from < 0 || from >= to) return;
+void SoundStream::synthesise(const SpeakerLine& line, int32_t from, int32_t to) {
+    if (from >= to) return;
     int16_t* out = host.sample_ring.data() + from;
     const size_t count = static_cast<size_t>(to - from);
-    if (tone_active == 1 && tone_count > 0) {
-        const double step = TONE_CLOCK_HZ / tone_count * TWO_PI / sample_rate;
-        const double half = std::clamp(0.5 * host.volume * AMPLITUDE_PER_VOLUME_STEP, -32767.0, 32767.0);
-        const int16_t high = static_cast<int16_t>(half);
-        const int16_t low = static_cast<int16_t>(-half);
-        for (size_t i = 0; i < count; ++i) {
-            const double x = phase / TWO_PI;
-            const double g = x - std::trunc(x);
-            out[i] = TWO_PI * g < std::numbers::pi ? high : low;
-            phase += step;
-        }
-    } else {
-        std::fill(out, out + count, int16_t{0});
-    }
+    // The line swings between -1 and +1; the speaker's swing is half the volume's amplitude.
+    const double scale = tone_active == 1 ? 0.5 * host.volume * AMPLITUDE_PER_VOLUME_STEP : 0.0;
+    sampler.write(line, out, count, scale);
     if (sample_tap) sample_tap(out, count);
 }
 
-void SoundStream::generate_to_now(int32_t count, int32_t restart) {
-    const int64_t now_us = current_emulated_time_us();
+void SoundStream::generate_to_now(const SpeakerLine& line) {
+    // The time between the processor's runs is kept in whole microseconds; it must not take
+    // the sound back behind a call made while it ran.
+    const int64_t now_ns = std::max(current_emulated_time_ns(), latest_ns);
+    latest_ns = now_ns;
+    host.last_synthesis_time_us = now_ns / 1000;
     const int32_t ring = ring_samples();
-    const double t = static_cast<double>(now_us) * 10.0 / 6.0 / 1000000.0;
-    const double f = t - std::trunc(t);
-    // Clamped so that rounding at the top or a negative time can never index outside the ring.
-    // The product is taken block size first: f x (6 x block size) rounds differently and now and
-    // then puts "now" one sample early.
-    const int32_t p = std::clamp(static_cast<int32_t>(f * buffer_samples * RING_BLOCKS), 0, ring - 1);
+    const int64_t now_sample = sampler.sample_at(now_ns);
+    int64_t due = now_sample - sampler.next_sample();
+    if (write_position != sampled_position || due >= ring) {
+        // The position was moved, or more than the ring's length has passed: only the stretch
+        // from write_position forward to the ring position of now is written (wrapping at most
+        // once), and it holds the samples just before now.
+        const int32_t p = static_cast<int32_t>(now_sample % ring);
+        due = ((p - write_position) % ring + ring) % ring;
+        sampler.restart_at(now_sample - due);
+    }
+    const int32_t count = static_cast<int32_t>(due);
     if (ring_allocated()) {
-        if (write_position > p) {
-            synthesise(write_position, ring);
-            synthesise(0, p);
-        } else {
-            synthesise(write_position, p);
-        }
-    }
-    if (count != tone_count) {
-        phase = 0;
-        tone_count = count;
-    }
-    host.last_synthesis_time_us = now_us;
-    write_position = p;
-    if (phase > TWO_PI) {
-        const double turns = phase / TWO_PI;
-        phase = (turns - std::trunc(turns)) * TWO_PI;
-    }
-    if (count > 0 && muted == 0 && (gate & 1)) {
-        tone_active = 1;
-        if (restart == 1) phase = 0;
+        const int32_t first = std::min(count, ring - write_position);
+        synthesise(line, write_position, write_position + first);
+        synthesise(line, 0, count - first);
     } else {
-        tone_active = 0;
-        phase = 0;
+        sampler.restart_at(now_sample);
     }
+    sampler.take_up_to(line, now_ns);
+    write_position = (write_position + count) % ring;
+    sampled_position = write_position;
+    tone_active = muted == 1 ? 0 : 1;
 }
 
 void SoundStream::refill() {
@@ -175,10 +151,5 @@ void SoundStream::mute() { muted = 1; }
 
 void SoundStream::unmute() {
     muted = 0;
-    if (tone_count > 0 && (gate & 1)) {
-        tone_active = 1;
-    } else {
-        tone_active = 0;
-        phase = 0;
-    }
+    tone_active = 1;
 }

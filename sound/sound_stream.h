@@ -1,5 +1,5 @@
-// The machine's one-voice square wave, synthesised in emulated time into the sample ring and
-// played through four rotating 0.1 s wave buffers of the platform's audio output.
+// The machine's speaker, synthesised in emulated time into the sample ring and played through
+// four rotating 0.1 s wave buffers of the platform's audio output.
 #pragma once
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "sound/line_sampler.h"
+#include "sound/speaker_line.h"
 
 class SoundStream {
 public:
@@ -19,8 +21,8 @@ public:
     SoundStream& operator=(const SoundStream&) = delete;
 
     // Writes the samples from write_position up to the ring position of the present emulated
-    // time with the tone state that held until now, then takes up count and the gate.
-    void generate_to_now(int32_t count, int32_t restart);
+    // time from `line`, which must be the speaker line as it has been since the last call.
+    void generate_to_now(const SpeakerLine& line);
     // Queues the last completed block of the ring into the buffer two places after the one
     // whose completion notice arrived.
     void refill();
@@ -34,14 +36,11 @@ public:
     int32_t sample_rate = 48000;
     int32_t buffer_samples = 4800;
     uint8_t opened = 0;
-    int32_t tone_active = 0;
+    int32_t tone_active = 0;  // 1 = the line is heard, 0 = silence is written
     std::array<platform::WaveBuffer, 4> buffers{};
     int32_t completed_index = 0;
     int32_t muted = 0;
     int32_t write_position = 0;
-    double phase = 0.0;
-    int32_t tone_count = 0;
-    uint8_t gate = 0;
 
 private:
     std::array<std::vector<int16_t>, 4> buffer_data;
@@ -49,6 +48,10 @@ private:
     bool queue_buffer(platform::WaveBuffer& buffer);  // one attempt to prepare and write
     int32_t ring_samples() const;
     bool ring_allocated() const;  // the application's ring is big enough to write into
-    void synthesise(int32_t from, int32_t to);  // ring samples [from, to) with the present tone
-    void fill_output(int16_t* out) const;        // the next output buffer's samples
+    void synthesise(const SpeakerLine& line, int32_t from, int32_t to);  // ring samples [from, to)
+    void fill_output(int16_t* out) const;  // the next output buffer's samples
+
+    LineSampler sampler{sample_rate};
+    int64_t latest_ns = 0;              // the emulated time of the last call
+    int32_t sampled_position = 0;       // write_position as the last call left it
 };

@@ -117,16 +117,19 @@ TEST_F(MemoryTest, UnusedNibblesReadAllOnesAndIgnoreWrites) {
         memory->write_memory8(address, 0x00);
     }
     EXPECT_TRUE(ppi.accesses.empty());
-    EXPECT_EQ(memory->timer->count0, 0u);
+    EXPECT_EQ(memory->timer->reload1, 0u);
+    EXPECT_FALSE(memory->timer->speaker_gate());
     out(0xE1);
     EXPECT_EQ(memory->read_memory8(0xE00C), 0x21u);
 }
 
 TEST_F(MemoryTest, TimerWindowReachesTheTimerThroughTheMirror) {
-    memory->write_memory8(0xE014, 0x42);  // counter 0, first byte
+    memory->write_memory8(0xE018, 0x01);  // counter 0's gate
+    memory->write_memory8(0xFFF7, 0x10);  // counter 0, low byte only, mode 0
+    memory->write_memory8(0xE014, 0x42);  // counter 0's count
     memory->write_memory8(0xFFF5, 0x05);  // counter 1, first byte
-    EXPECT_EQ(memory->timer->count0, 0x42u);
     EXPECT_EQ(memory->timer->reload1, 0x05u);
+    host.emulated_time_us = 2;  // the clock after the write, when the count is loaded
     EXPECT_EQ(memory->read_memory8(0xE004), 0x42u);
     EXPECT_TRUE(ppi.accesses.empty());
 }

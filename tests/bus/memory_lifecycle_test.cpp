@@ -56,7 +56,7 @@ TEST_F(MemoryTest, ResetRestoresPowerOnStateButKeepsRamAndRamFile) {
     memory->timer_irq_target = &interrupt_line;
     memory->timer_irq_signal = 0;
     memory->timer_irq_mask = 1;
-    memory->timer->count0 = 0x300;
+    memory->timer->reload1 = 0x300;
     out(0xE0);
     out(0xE1);
     memory->write_memory8(0x0000, 0x5A);
@@ -83,7 +83,7 @@ TEST_F(MemoryTest, ResetRestoresPowerOnStateButKeepsRamAndRamFile) {
     EXPECT_EQ(memory->cursor_blink_flag, 0);
 
     ASSERT_NE(memory->timer, nullptr);
-    EXPECT_EQ(memory->timer->count0, 0u);
+    EXPECT_EQ(memory->timer->reload1, 0u);
     EXPECT_EQ(memory->timer->irq_target, &interrupt_line);
     EXPECT_EQ(memory->timer->irq_signal, 0);
     EXPECT_EQ(memory->timer->irq_mask, 1u);

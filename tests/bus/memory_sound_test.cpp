@@ -18,7 +18,10 @@ protected:
         host.sample_ring.assign(6 * static_cast<size_t>(host.buffer_samples), 0);
         stream = std::make_unique<SoundStream>();
         memory->sound = stream.get();
-        memory->timer->count0 = 512;
+        // Counter 0 as a plain tone of count 512, written as the processor would.
+        memory->write_memory8(0xE007, 0x36);
+        memory->write_memory8(0xE004, 0x00);
+        memory->write_memory8(0xE004, 0x02);
     }
     void TearDown() override {
         memory->sound = nullptr;
@@ -26,9 +29,12 @@ protected:
         platform::install(nullptr);
     }
 
-    bool all_silent(size_t from, size_t to) const {
+    // No sample louder than `limit` and none louder than the one before: what is left of the
+    // tone's offset fading through the high-pass.
+    bool fading(size_t from, size_t to, int limit) const {
         for (size_t i = from; i < to; ++i) {
-            if (host.sample_ring[i] != 0) return false;
+            const int level = std::abs(host.sample_ring[i]);
+            if (level > limit || (i > from && level > std::abs(host.sample_ring[i - 1]))) return false;
         }
         return true;
     }
@@ -39,13 +45,12 @@ protected:
 
 TEST_F(MemorySoundTest, GateWriteTakesEffectAtTheInstantOfTheWrite) {
     memory->write_memory8(0xE008, 0x01);
-    EXPECT_EQ(stream->gate, 1);
-    EXPECT_EQ(stream->tone_count, 512);
+    EXPECT_TRUE(memory->timer->speaker_gate());
 
     // 10 ms later the gate closes: the tone fills the 480 samples before the write...
     host.emulated_time_us = 10000;
     memory->write_memory8(0xE018, 0xFE);  // only bit 0 counts; the mirror serves too
-    EXPECT_EQ(stream->gate, 0);
+    EXPECT_FALSE(memory->timer->speaker_gate());
     int positive = 0, negative = 0;
     for (size_t i = 0; i < 470; ++i) {
         positive += host.sample_ring[i] > 0;
@@ -54,16 +59,23 @@ TEST_F(MemorySoundTest, GateWriteTakesEffectAtTheInstantOfTheWrite) {
     EXPECT_GT(positive, 200);
     EXPECT_GT(negative, 200);
 
-    // ...and silence follows it.
+    // ...and silence follows it, but for the offset the tone's start left in the high-pass.
     host.emulated_time_us = 20000;
-    memory->write_memory8(0xE008, 0x00);
-    EXPECT_TRUE(all_silent(490, 950));
+    memory->write_memory8(0xE008, 0x01);
+    EXPECT_TRUE(fading(490, 950, 8191 / 4));
+}
+
+TEST_F(MemorySoundTest, GateWriteThatChangesNothingLeavesTheSoundAlone) {
+    memory->write_memory8(0xE008, 0x01);
+    host.emulated_time_us = 10000;
+    memory->write_memory8(0xE008, 0x03);
+    EXPECT_EQ(stream->write_position, 0);
 }
 
 TEST_F(MemorySoundTest, ResetClosesTheGate) {
-    stream->gate = 1;
+    memory->write_memory8(0xE008, 0x01);
     memory->reset();
-    EXPECT_EQ(stream->gate, 0);
+    EXPECT_FALSE(memory->timer->speaker_gate());
 }
 
 }  // namespace

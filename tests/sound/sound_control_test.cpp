@@ -42,9 +42,10 @@ TEST_F(SoundControlTest, WithoutAStreamNothingHappens) {
 }
 
 TEST_F(SoundControlTest, EveryBufferDoneNoticeRefillsAndCountsOnePlayedBuffer) {
-    start_tone_at(0, 0x200);
+    line.set(0, 1.0);
+    generate_at(0);
     for (int i = 1; i <= 10; ++i) {
-        generate_at(int64_t{i} * BLOCK, 0x200);
+        generate_at(int64_t{i} * BLOCK);
         ASSERT_TRUE(output.play_next_buffer());
         platform::Message message;
         while (output.get_message(message)) {
@@ -54,7 +55,7 @@ TEST_F(SoundControlTest, EveryBufferDoneNoticeRefillsAndCountsOnePlayedBuffer) {
     EXPECT_EQ(host.sound_buffers_played, 10);
     EXPECT_EQ(output.wave_queue.size(), 2u);
     ASSERT_EQ(output.wave_played.size(), 10u * BLOCK);
-    EXPECT_EQ(output.wave_played[2 * BLOCK], 8191) << "the third buffer carries the first tone block";
+    EXPECT_EQ(output.wave_played[2 * BLOCK], 8191) << "the third buffer carries the first block of sound";
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
-// A sound stream on the headless wave output with an allocated sample ring, and helpers that
-// place emulated time on exact ring samples.
+// A sound stream on the headless wave output with an allocated sample ring, a speaker line of
+// our own, and helpers that place emulated time on exact ring samples.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
 #include "sound/sound_stream.h"
+#include "sound/speaker_line.h"
 
 constexpr int32_t BLOCK = 4800;     // samples per output buffer: 0.1 s
 constexpr int32_t RING = 6 * BLOCK;  // 0.6 s of emulated time
@@ -50,6 +53,43 @@ private:
     }
 };
 
+// A speaker line given as the drive levels it takes from given times on; 0 before the first.
+class ScriptedLine final : public SpeakerLine {
+public:
+    // Changes must be added in time order.
+    void set(double from_ns, double level) { changes.push_back({from_ns, level}); }
+
+    double drive(double from_ns, double to_ns) const override {
+        double sum = 0;
+        for (size_t i = 0; i <= changes.size(); ++i) {
+            const double begin = i == 0 ? -std::numeric_limits<double>::infinity() : changes[i - 1].at;
+            const double end = i == changes.size() ? std::numeric_limits<double>::infinity() : changes[i].at;
+            const double level = i == 0 ? 0.0 : changes[i - 1].level;
+            const double overlap = std::min(end, to_ns) - std::max(begin, from_ns);
+            if (overlap > 0) sum += level * overlap;
+        }
+        return sum;
+    }
+    Steady steady_from(double ns) const override {
+        Steady steady{0.0, std::numeric_limits<double>::infinity()};
+        for (const Change& change : changes) {
+            if (change.at > ns) {
+                steady.until_ns = change.at;
+                break;
+            }
+            steady.level = change.level;
+        }
+        return steady;
+    }
+
+private:
+    struct Change {
+        double at;
+        double level;
+    };
+    std::vector<Change> changes;
+};
+
 class SoundStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,14 +112,12 @@ protected:
 
     // The first microsecond whose ring position is `sample` (which may lie in a later 0.6 s turn).
     static int64_t time_of_sample(int64_t sample) { return sample * 125 / 6 + 1; }
+    // Where sample `sample` (or a fraction of the way into it) begins, in nanoseconds.
+    static double ns_of_sample(double sample) { return sample * 1e9 / 48000; }
 
-    void generate_at(int64_t sample, int32_t count, int32_t restart = 0) {
+    void generate_at(int64_t sample) {
         host.emulated_time_us = time_of_sample(sample);
-        stream->generate_to_now(count, restart);
-    }
-    void start_tone_at(int64_t sample, int32_t count) {
-        stream->gate = 1;
-        generate_at(sample, count, 1);
+        stream->generate_to_now(line);
     }
     std::vector<int16_t> ring(int32_t from, int32_t to) const {
         return {host.sample_ring.begin() + from, host.sample_ring.begin() + to};
@@ -87,4 +125,5 @@ protected:
 
     ScriptedWavePlatform output;
     std::unique_ptr<SoundStream> stream;
+    ScriptedLine line;
 };

@@ -42,7 +42,6 @@ TEST_F(WaveOutputTest, OpenQueuesTwoSilentBuffersOf100Milliseconds) {
         EXPECT_TRUE(all_equal(buffer, 0));
     }
     EXPECT_EQ(stream->tone_active, 1);
-    EXPECT_EQ(stream->gate, 0);
     EXPECT_EQ(stream->muted, 0);
 }
 
@@ -96,35 +95,14 @@ TEST_F(WaveOutputTest, RefillWithoutARingQueuesSilence) {
     EXPECT_TRUE(all_equal(stream->buffers[2], 0));
 }
 
-struct UnmuteCase {
-    const char* name;
-    int32_t tone_count;
-    uint8_t gate;
-    int32_t tone_active;
-    double phase;
-    friend void PrintTo(const UnmuteCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class Unmute : public WaveOutputTest, public ::testing::WithParamInterface<UnmuteCase> {};
-
-TEST_P(Unmute, ResumesOnlyAToneThatCanSound) {
-    const UnmuteCase& c = GetParam();
+TEST_F(WaveOutputTest, UnmuteLetsTheLineBeHeardAgainAtOnce) {
     stream->mute();
-    stream->tone_count = c.tone_count;
-    stream->gate = c.gate;
-    stream->tone_active = 1 - c.tone_active;
-    stream->phase = 1.5;
+    generate_at(100);
+    EXPECT_EQ(stream->tone_active, 0);
     stream->unmute();
     EXPECT_EQ(stream->muted, 0);
-    EXPECT_EQ(stream->tone_active, c.tone_active);
-    EXPECT_EQ(stream->phase, c.phase);
+    EXPECT_EQ(stream->tone_active, 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Rules, Unmute,
-                         ::testing::Values(UnmuteCase{"ToneAndGate", 0x200, 1, 1, 1.5},
-                                           UnmuteCase{"NoTone", 0, 1, 0, 0.0},
-                                           UnmuteCase{"GateClear", 0x200, 0, 0, 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaveOutputTest, BufferThatCannotBeQueuedLeavesTheRotation) {
     output.wave_write_fails = true;
@@ -152,8 +130,8 @@ TEST_F(WaveOutputTest, DeviceThatCannotOpenLeavesSynthesisWorking) {
     EXPECT_EQ(stream->completed_index, 0);
     EXPECT_TRUE(output.wave_queue.empty());
 
-    start_tone_at(0, 0x200);
-    generate_at(100, 0x200);
+    line.set(0, 1.0);
+    generate_at(100);
     EXPECT_EQ(host.sample_ring[0], 8191);
 
     stream.reset();
