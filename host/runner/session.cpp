@@ -140,8 +140,9 @@ int Session::run() {
 
 void Session::start_machine() {
     machine = std::make_unique<Machine>();
-    report_missing_rom_files(stderr, "pellanvortix-run", host.program_directory);
     machine->power_on();
+    // Said once the machine has read (or failed to read) both files.
+    report_missing_rom_files(stderr, "pellanvortix-run", host.program_directory);
     machine->apply_settings();
     if (options.load_tape) machine->memory->tape.insert_read_tape(*options.load_tape);
     if (options.save_tape) machine->memory->tape.insert_save_tape(*options.save_tape);
