@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -350,7 +351,9 @@ TEST_F(RunnerTest, MessageBoxesAreEchoedAndTheRunGoesOn) {
     directory.write("ka.txt", std::string("not a key-assign file"));
     Outcome outcome = run({"--frames", "3", "--text"});
     EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_EQ(outcome.err.rfind("[ERROR] ", 0), 0u) << outcome.err;
+    const std::vector<std::string> errors = lines_of(outcome.err);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "[ERROR] Line 1 is too long in ka.txt"), errors.end())
+        << outcome.err;
     EXPECT_EQ(lines_of(outcome.out).size(), 25u);
 }
 
