@@ -16,7 +16,8 @@ struct EntryCase {
     friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// The program's run, shared by the cases: it takes about seven seconds of emulated time.
+// The program's run, shared by the cases run in one process; it lasts about ten seconds of
+// emulated time.
 class EntriesTest : public MonitorTest, public ::testing::WithParamInterface<EntryCase> {
 protected:
     static void SetUpTestSuite() { outcome = new MonitorRun; }
@@ -29,7 +30,7 @@ protected:
         if (!outcome->memory.empty()) return;
         directory.write("entries.mzt", tape_record("ENTRIES", 0x1200, 0x1200, program("entries")));
         KeyScript keys;
-        keys.type("L\n").at(600).key('Q').at(640).key('W').at(680).type("HI THERE\n").wait(20).shift_break();
+        keys.type("L\n").at(420).key('Q').at(450).key('W').at(480).type("HI THERE\n").wait(20).shift_break();
         *outcome = run(keys.next_frame() + 60, keys, {"--load", directory.file("entries.mzt")}, results, 0x80);
         ASSERT_EQ(outcome->exit_code, 0) << outcome->err;
         ASSERT_EQ(outcome->memory.size(), 0x80u);
@@ -73,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"DisplayCodeToCharacter", 18, {'A', 0x11, ' '}},
         EntryCase{"VerticalBlankWaitEndsInTheBlank", 21, {0x00}, {0x7F}},
         EntryCase{"BreakNotPressed", 22, {0}},
-        EntryCase{"MorningTurnsIntoAfternoon", 23, {1, 0, 0}, {1, 0, 2}},
-        EntryCase{"ClockCountsOn", 26, {1, 0x03, 0xE9}, {1, 0x03, 0xEB}},
+        EntryCase{"MorningTurnsIntoAfternoon", 23, {1, 0, 0}, {1, 0, 1}},
+        EntryCase{"ClockCountsOn", 26, {1, 0x03, 0xE9}, {1, 0x03, 0xEA}},
         EntryCase{"MelodyPlaysToItsEnd", 29, {0}},
         EntryCase{"GetKeyAnswersTheKeyHeld", 30, {'Q'}},
         EntryCase{"WaitKeyAnswersTheNextKey", 31, {'W'}},

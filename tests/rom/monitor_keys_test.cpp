@@ -51,43 +51,21 @@ std::vector<LegendCase> legend_cases() {
     return cases;
 }
 
-// All keys typed one after the other in one run, at the prompt, without Return.
-class LegendTest : public MonitorTest, public ::testing::WithParamInterface<LegendCase> {
-protected:
-    static void SetUpTestSuite() { typed = new std::vector<uint8_t>; }
-    static void TearDownTestSuite() {
-        delete typed;
-        typed = nullptr;
-    }
-    void SetUp() override {
-        MonitorTest::SetUp();
-        if (!typed->empty()) return;
-        KeyScript keys;
-        for (const LegendCase& c : legend_cases()) {
-            if (c.shift_vk == 0) {
-                keys.key(c.vk);
-            } else {
-                keys.shifted(c.vk, c.shift_vk);
-            }
-        }
-        MonitorRun run = this->run(keys.next_frame() + 10, keys);
-        ASSERT_EQ(run.exit_code, 0) << run.err;
-        for (size_t row = 1; row < run.screen.codes.size(); ++row) {
-            typed->insert(typed->end(), run.screen.codes[row].begin(), run.screen.codes[row].end());
-        }
-        typed->erase(typed->begin());  // the prompt
-    }
-    static std::vector<uint8_t>* typed;
-};
+class LegendTest : public MonitorTest, public ::testing::WithParamInterface<LegendCase> {};
 
-std::vector<uint8_t>* LegendTest::typed = nullptr;
-
+// The key typed at the prompt shows after the *.
 TEST_P(LegendTest, TypesWhatTheLegendSays) {
-    const std::vector<LegendCase> cases = legend_cases();
-    size_t index = 0;
-    while (cases[index].name != GetParam().name) ++index;
-    ASSERT_LT(index, typed->size());
-    EXPECT_EQ(hex_byte((*typed)[index]), hex_byte(GetParam().display_code));
+    KeyScript keys;
+    if (GetParam().shift_vk == 0) {
+        keys.key(GetParam().vk);
+    } else {
+        keys.shifted(GetParam().vk, GetParam().shift_vk);
+    }
+    MonitorRun run = this->run(keys.next_frame() + 5, keys);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_EQ(run.screen.codes.size(), 25u);
+    EXPECT_EQ(hex_byte(run.screen.codes[1][0]), "6B");  // the prompt
+    EXPECT_EQ(hex_byte(run.screen.codes[1][1]), hex_byte(GetParam().display_code));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LegendTest, ::testing::ValuesIn(legend_cases()), CaseName());

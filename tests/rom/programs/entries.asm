@@ -98,20 +98,20 @@ FRAMES_PER_SECOND: equ 60
         xor a                       ; two seconds before noon
         ld de, 43198
         call 0x0033
-        ld b, 3 * FRAMES_PER_SECOND
+        ld b, 5 * FRAMES_PER_SECOND / 2
         call frames
         call 0x003B
         ld (ix + 23), a             ; +23: afternoon
-        ld (ix + 24), d             ; +24: a second past noon, high byte first
+        ld (ix + 24), d             ; +24: half a second past noon, high byte first
         ld (ix + 25), e
         ld a, 1
         ld de, 1000
         call 0x0033
-        ld b, 2 * FRAMES_PER_SECOND
+        ld b, 3 * FRAMES_PER_SECOND / 2
         call frames
         call 0x003B
         ld (ix + 26), a             ; +26: afternoon
-        ld (ix + 27), d             ; +27: 1002, high byte first
+        ld (ix + 27), d             ; +27: 1001, high byte first
         ld (ix + 28), e
 
         ld a, 7
