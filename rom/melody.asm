@@ -52,6 +52,10 @@ play_note_sharp:
         inc de
 play_note_name:
         ld a, (de)
+        cp CR                           ; a sign with no note after it: the end
+        ret z
+        cp MELODY_END
+        ret z
         inc de
         ld hl, note_names
         ld b, note_names_end - note_names

@@ -54,6 +54,18 @@ TEST_F(MonitorTest, DumpShowsEightBytesALineInHexAndAsCharacters) {
         << screen;
 }
 
+// Output past the bottom row scrolls the screen up: the banner and the command go, the last
+// lines and the prompt stay at the bottom.
+TEST_F(MonitorTest, OutputPastTheBottomRowScrolls) {
+    KeyScript keys;
+    keys.type("D1200 12BF\n");
+    MonitorRun run = this->run(keys.next_frame() + 120, keys);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.screen.line(0), "1200 00 00 00 00 00 00 00 00 ........");
+    EXPECT_EQ(run.screen.line(23), "12B8 00 00 00 00 00 00 00 00 ........");
+    EXPECT_EQ(run.screen.line(24), "*");
+}
+
 struct LineCase {
     const char* name;
     std::string typed;

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"MorningTurnsIntoAfternoon", 23, {1, 0, 0}, {1, 0, 1}},
         EntryCase{"ClockCountsOn", 26, {1, 0x03, 0xE9}, {1, 0x03, 0xEA}},
         EntryCase{"MelodyPlaysToItsEnd", 29, {0}},
+        EntryCase{"MelodyEndsAfterAnOctaveSign", 33, {0}},
         EntryCase{"GetKeyAnswersTheKeyHeld", 30, {'Q'}},
         EntryCase{"WaitKeyAnswersTheNextKey", 31, {'W'}},
         EntryCase{"ProgramRanToItsEnd", 32, {0x5A}},

@@ -120,6 +120,10 @@ FRAMES_PER_SECOND: equ 60
         call 0x0030
         call carry
         ld (ix + 29), a             ; +29: carry clear, played to its end
+        ld de, cut_tune
+        call 0x0030
+        call carry
+        ld (ix + 33), a             ; +33: carry clear, a sign at the end ends it too
         call 0x003E
 
 get_key_wait:                       ; the test holds Q
@@ -169,3 +173,6 @@ good_word:
 bad_word:
         db "12G4"
 tune:   db "C0+C0", 0x0D
+cut_tune:
+        db "-#C0+", 0x0D
+        db "C9C9C9C9C9C9C9C9"       ; whole notes, never to be played
