@@ -1,0 +1,134 @@
+// The platform layer on a Linux desktop: windows, menus, painting, dialogs and keys over GTK 3
+// with cairo, the wave output over SDL2's audio subsystem, all on the one thread that runs the
+// message loop. Desktop events are dispatched one per get_message, and GTK's handlers call the
+// window procedures directly with the matching message.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/key_codes.h"
+#include "platform/desktop/modal_stack.h"
+#include "platform/desktop/sdl_wave_output.h"
+#include "platform/platform.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkPixbuf GdkPixbuf;
+typedef struct _cairo cairo_t;
+typedef struct _PangoFontDescription PangoFontDescription;
+
+namespace platform::desktop {
+
+class MenuBar;
+
+// The names the desktop shows: in the mixer, the window list and the process list.
+constexpr const char* APPLICATION_NAME = "Pellanvortix";
+constexpr const char* PROGRAM_NAME = "pellanvortix";
+
+}  // namespace platform::desktop
+
+namespace platform {
+
+class DesktopPlatform final : public Platform {
+public:
+    // Connects to the desktop. Null with a one-line reason when no display can be opened.
+    static std::unique_ptr<DesktopPlatform> open(std::string& error);
+    ~DesktopPlatform() override;
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    std::string executable_path() override;
+    uint64_t tick_count_ms() override;
+    void sleep_ms(uint32_t ms) override;
+
+    void post_message(const Message& message) override;
+    bool message_waiting() override;
+    bool get_message(Message& message) override;
+    void post_quit(int exit_code) override;
+    void dispatch_message(const Message& message) override;
+
+    bool create_main_window(const MainWindowDescription& description, WindowProcedure procedure) override;
+    bool create_screen_window(WindowProcedure procedure) override;
+    void show_window(Window window) override;
+    void destroy_window(Window window) override;
+    intptr_t default_window_procedure(const Message& message) override;
+    Rect client_rect(Window window) override;
+    void set_window_pos(Window window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void invalidate(Window window, bool erase) override;
+    void update_window(Window window) override;
+
+    void check_menu_item(uint32_t id, bool checked) override;
+    void enable_menu_item(uint32_t id, bool enabled) override;
+
+    void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
+    void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
+                        int32_t dest_height) override;
+
+    int32_t run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) override;
+    Answer message_box(Window owner, const std::string& text, const std::string& caption, Buttons buttons,
+                       Icon icon) override;
+    bool open_file_dialog(FileDialog& dialog) override;
+    bool save_file_dialog(FileDialog& dialog) override;
+
+    bool right_shift_down() override { return right_shift; }
+
+    bool wave_open(const WaveFormat& format) override;
+    bool wave_prepare(WaveBuffer& buffer) override;
+    bool wave_write(WaveBuffer& buffer) override;
+    bool wave_unprepare(WaveBuffer& buffer) override;
+    WaveResult wave_reset() override;
+    WaveResult wave_close() override;
+
+private:
+    explicit DesktopPlatform(bool evdev_keycodes);
+
+    struct ScreenWindow {
+        WindowProcedure procedure;
+        Rect placement;  // in the main client area, border included
+        bool visible = false;
+        bool alive = true;
+    };
+
+    // GTK's handlers, turned into window messages.
+    bool on_draw(cairo_t* cr);
+    bool on_key(uint32_t keyval, uint16_t hardware_keycode, uint32_t modifiers, bool down);
+    void on_focus_out();
+    void on_drop(const std::string& uri_list);
+    void on_close_button();
+    void on_menu_command(uint32_t id);
+    void on_signal();
+
+    void deliver(Window window, uint32_t id, uintptr_t wparam = 0, intptr_t lparam = 0);
+    std::optional<uint32_t> accelerator_command(uint32_t keyval, uint8_t virtual_key, uint32_t modifiers) const;
+    void invalidate_client(const Rect& area, bool outside);
+    Rect screen_area() const;
+    void post_finished_wave_buffers();
+    void paint(Window window, cairo_t* cr);
+    GtkWidget* dialog_parent(Window owner) const;
+
+    desktop::KeyTranslator keys;
+    desktop::SdlWaveOutput wave;
+    std::deque<Message> posted;
+    std::optional<int> quit_code;
+    std::vector<unsigned> signal_sources;
+
+    MainWindowDescription main_description;
+    WindowProcedure main_procedure;
+    GtkWidget* main_window = nullptr;
+    GtkWidget* client_area = nullptr;
+    GdkPixbuf* icon = nullptr;
+    std::unique_ptr<desktop::MenuBar> menu_bar;
+    std::optional<ScreenWindow> screen;
+    desktop::ModalStack modals;
+    bool main_alive = false;
+    PangoFontDescription* font = nullptr;
+
+    bool right_shift = false;
+    cairo_t* painting = nullptr;  // the window being painted, for draw_text and stretch_pixels
+};
+
+}  // namespace platform
