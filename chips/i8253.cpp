@@ -24,14 +24,19 @@ double effective_start(uint32_t reload) { return reload == 1 ? 2.0 : static_cast
 class ProcessorAccess final : public CounterAccess {
 public:
     ProcessorAccess(const I8253& timer, bool tell_sound) : speaker(timer), tell(tell_sound) {}
-    int64_t tick() override { return I8253::counter0_tick_at(current_emulated_time_ns()); }
+    int64_t tick() override {
+        now_ns = current_emulated_time_ns();
+        return I8253::counter0_tick_at(now_ns);
+    }
+    // Always after tick().
     void course_changing(const I8253Counter&) override {
-        if (tell && host.sound) host.sound->generate_to_now(speaker);
+        if (tell && host.sound) host.sound->generate_to_now(speaker, now_ns);
     }
 
 private:
     const I8253& speaker;
     bool tell;
+    int64_t now_ns = 0;
 };
 
 }  // namespace

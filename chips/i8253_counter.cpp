@@ -1,7 +1,7 @@
 #include "chips/i8253_counter.h"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,11 +23,34 @@ uint16_t to_bcd(int64_t value) {
 // Mode 3 stays high for the longer half of an odd count; mode 2 is low for the last clock only.
 int64_t high_per_cycle(uint8_t mode, int64_t count) { return mode == 3 ? (count + 1) / 2 : count - 1; }
 
+// Whole cycles and the part of one in `elapsed` ticks (not negative); in 32 bits while they
+// last, which is much quicker than a 64-bit division.
+struct Cycles {
+    int64_t whole;
+    int64_t part;
+};
+Cycles cycles_in(int64_t elapsed, int64_t count) {
+    if (elapsed <= UINT32_MAX) {
+        const uint32_t ticks = static_cast<uint32_t>(elapsed);
+        const uint32_t length = static_cast<uint32_t>(count);
+        return {ticks / length, ticks % length};
+    }
+    return {elapsed / count, elapsed % count};
+}
+
 // Ticks high within [origin, to) of a mode 2 or 3 cycle that begins at origin.
 int64_t cycle_high_ticks(uint8_t mode, int64_t origin, int64_t count, int64_t to) {
-    const int64_t elapsed = to - origin;
+    const Cycles cycles = cycles_in(to - origin, count);
     const int64_t high = high_per_cycle(mode, count);
-    return elapsed / count * high + std::min(elapsed % count, high);
+    return cycles.whole * high + std::min(cycles.part, high);
+}
+
+// Where a run of a cycle ends: at the end of the half (mode 3) or part (mode 2) that
+// `position` lies in, or never for a count whose output does not change.
+int64_t end_of_part(uint8_t mode, int64_t tick, int64_t count, int64_t position) {
+    const int64_t high = high_per_cycle(mode, count);
+    if (high == 0 || high == count) return std::numeric_limits<int64_t>::max();
+    return tick + (position < high ? high - position : count - position);
 }
 
 }  // namespace
@@ -50,9 +73,7 @@ int64_t I8253Counter::remaining_at(int64_t tick) const {
 uint16_t I8253Counter::count_at(int64_t tick) const {
     if (tick < course.start) return course.held;
     if (course.run == Run::one_shot) return count_bits(remaining_at(tick));
-    const bool switched = tick >= course.switch_at;
-    const int64_t count = switched ? course.next_count : course.count;
-    const int64_t position = (tick - (switched ? course.next_origin : course.start)) % count;
+    const auto [count, position] = cycle_at(tick);
     if (mode == 2) return count_bits(count - position);
     // Mode 3 counts down by two from the even part of the count in each half.
     const int64_t high = (count + 1) / 2;
@@ -60,10 +81,14 @@ uint16_t I8253Counter::count_at(int64_t tick) const {
     return count_bits(count - (count & 1) - 2 * into_half);
 }
 
-bool I8253Counter::periodic_output(int64_t tick) const {
+I8253Counter::CyclePoint I8253Counter::cycle_at(int64_t tick) const {
     const bool switched = tick >= course.switch_at;
     const int64_t count = switched ? course.next_count : course.count;
-    const int64_t position = (tick - (switched ? course.next_origin : course.start)) % count;
+    return {count, cycles_in(tick - (switched ? course.next_origin : course.start), count).part};
+}
+
+bool I8253Counter::periodic_output(int64_t tick) const {
+    const auto [count, position] = cycle_at(tick);
     return position < high_per_cycle(mode, count);
 }
 
@@ -137,13 +162,13 @@ void I8253Counter::walk_on() const {
 }
 
 int64_t I8253Counter::level_until(double time, bool& level) const {
-    walk_to(std::max(static_cast<int64_t>(std::floor(time)), course.since));
+    walk_to(std::max(static_cast<int64_t>(time), course.since));
     level = walk.level;
     return walk.run_end;
 }
 
 double I8253Counter::high_until(double time) const {
-    const int64_t tick = static_cast<int64_t>(std::floor(time));
+    const int64_t tick = static_cast<int64_t>(time);  // times are not negative
     walk_to(tick);
     return static_cast<double>(walk.high) + (walk.level ? time - static_cast<double>(walk.tick) : 0.0);
 }
@@ -151,6 +176,8 @@ double I8253Counter::high_until(double time) const {
 double I8253Counter::high_time(double from, double to) const {
     from = std::max(from, static_cast<double>(course.since));
     if (to <= from) return 0;
+    // Most stretches lie within the run the walk is on.
+    if (from >= static_cast<double>(walk.tick) && to <= static_cast<double>(walk.run_end)) return walk.level ? to - from : 0;
     const double before = high_until(from);
     return high_until(to) - before;
 }
@@ -159,13 +186,8 @@ double I8253Counter::high_time(double from, double to) const {
 int64_t I8253Counter::run_end_after(int64_t tick) const {
     if (tick < course.start) return course.start;
     if (course.run == Run::periodic) {
-        const bool switched = tick >= course.switch_at;
-        const int64_t count = switched ? course.next_count : course.count;
-        const int64_t position = (tick - (switched ? course.next_origin : course.start)) % count;
-        const int64_t high = high_per_cycle(mode, count);
-        int64_t end = NEVER;
-        if (high > 0 && high < count) end = tick + (position < high ? high - position : count - position);
-        return switched ? end : std::min(end, course.switch_at);
+        const auto [count, position] = cycle_at(tick);
+        return std::min(end_of_part(mode, tick, count, position), course.switch_at > tick ? course.switch_at : NEVER);
     }
     if (!course.counting) return NEVER;
     const int64_t terminal = course.start + course.remaining;
@@ -173,7 +195,18 @@ int64_t I8253Counter::run_end_after(int64_t tick) const {
     return (mode == 4 || mode == 5) && tick == terminal ? terminal + 1 : NEVER;
 }
 
-void I8253Counter::settle() { walk = {course.since, 0, run_end_after(course.since), output(course.since)}; }
+void I8253Counter::settle() {
+    const int64_t since = course.since;
+    if (course.run != Run::periodic || since < course.start) {
+        walk = {since, 0, run_end_after(since), output(since)};
+        return;
+    }
+    // One division for both the level and the end of its run.
+    const auto [count, position] = cycle_at(since);
+    const int64_t end = end_of_part(mode, since, count, position);
+    walk = {since, 0, std::min(end, course.switch_at > since ? course.switch_at : NEVER),
+            position < high_per_cycle(mode, count)};
+}
 
 int64_t I8253Counter::tick_of(CounterAccess& access) const {
     const int64_t tick = access.tick();
@@ -237,23 +270,29 @@ void I8253Counter::take_new_period(CounterAccess& access) {
     const int64_t next = programmed_count();
     if (next == (course.switch_at == NEVER ? course.count : course.next_count)) return;
     const int64_t tick = change(access);
-    begin(tick);
     if (tick < course.start) {
+        begin(tick);
         course.count = next;  // the first count has not been loaded yet
         settle();
         return;
     }
+    // The walk's run is the half (mode 3) or part (mode 2) of the cycle that `tick` lies in, so
+    // the cycle's end follows without a division.
+    walk_to(tick);
+    begin(tick);
     if (course.switch_at == NEVER) {
-        const int64_t count = course.count;
-        const int64_t position = (tick - course.start) % count;
-        const int64_t high = (count + 1) / 2;
-        const bool in_high_half = mode == 3 && position < high;
-        course.switch_at = tick + (in_high_half ? high - position : count - position);
+        if (walk.run_end == NEVER) {
+            // A count of 1: the output never changes, and the new count takes over at once.
+            course.switch_at = tick + 1;
+            course.switch_after_high = mode == 3;
+        } else {
+            course.switch_after_high = mode == 3 && walk.level;
+            course.switch_at = walk.run_end + (mode == 2 && walk.level ? 1 : 0);
+        }
     }
-    const bool after_high_half = mode == 3 && output(course.switch_at - 1);
     course.next_count = next;
-    course.next_origin = after_high_half ? course.switch_at - (next + 1) / 2 : course.switch_at;
-    settle();
+    course.next_origin = course.switch_after_high ? course.switch_at - (next + 1) / 2 : course.switch_at;
+    walk = {tick, 0, std::min(walk.run_end, course.switch_at), walk.level};
 }
 
 void I8253Counter::write_control(uint8_t control, CounterAccess& access) {

@@ -19,6 +19,7 @@ public:
     // The tick of the access.
     virtual int64_t tick() = 0;
     // The access is about to change the course of the output; `counter` still runs the old one.
+    // Always asked after tick(), for the same access.
     virtual void course_changing(const I8253Counter& counter) = 0;
 
 protected:
@@ -70,6 +71,7 @@ private:
         int64_t switch_at = NEVER;
         int64_t next_count = 1;
         int64_t next_origin = 0;
+        bool switch_after_high = false;  // mode 3: the half that ends at switch_at is high
     };
 
     // Where high_time got to: the output keeps `level` from `tick` until `run_end`, and was
@@ -87,6 +89,11 @@ private:
     uint16_t count_bits(int64_t value) const;
     uint16_t count_at(int64_t tick) const;
     int64_t remaining_at(int64_t tick) const;
+    struct CyclePoint {
+        int64_t count;
+        int64_t position;  // ticks into the cycle
+    };
+    CyclePoint cycle_at(int64_t tick) const;  // modes 2 and 3, from start on
     bool periodic_output(int64_t tick) const;
     int64_t high_ticks(int64_t to) const;  // whole ticks high within [since, to)
     double high_until(double time) const;

@@ -9,6 +9,8 @@ constexpr int64_t NS_PER_SECOND = 1'000'000'000;
 // Low enough that the tones of the machine keep their square shape, high enough that a level
 // held after a tone is gone within a fraction of a second.
 constexpr double DC_BLOCK_CUTOFF_HZ = 5.0;
+// Below this the high-pass's output is far under the last bit of any volume.
+constexpr double SETTLED = 1e-7;
 }  // namespace
 
 LineSampler::LineSampler(int32_t sample_rate)
@@ -57,7 +59,13 @@ void LineSampler::write(const SpeakerLine& line, int16_t* out, size_t count, dou
             out[written++] = filtered(drive_sum / sample_ns, scale);
             ++next;
             while (written < count && start_ns(next + 1) <= steady.until_ns) {
-                out[written++] = filtered(steady.level, scale);
+                if (steady.level == last_input && std::abs(last_output) < SETTLED) {
+                    // A level held long enough has faded to nothing.
+                    last_output = 0;
+                    out[written++] = 0;
+                } else {
+                    out[written++] = filtered(steady.level, scale);
+                }
                 ++next;
             }
         }

@@ -15,8 +15,9 @@ public:
 
     // The sample that the emulated time `ns` (not negative) falls in.
     int64_t sample_at(int64_t ns) const;
-    // The sample to be taken next.
+    // The sample to be taken next, and the emulated time it ends at.
     int64_t next_sample() const { return next; }
+    double next_sample_end_ns() const { return start_ns(next + 1); }
     // Goes on from the start of sample `index`, forgetting what was taken of the sample begun.
     void restart_at(int64_t index);
     // Adds the line's drive up to the emulated time `ns`, which lies in the sample begun.

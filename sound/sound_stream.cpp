@@ -87,12 +87,21 @@ void SoundStream::synthesise(const SpeakerLine& line, int32_t from, int32_t to) 
     if (sample_tap) sample_tap(out, count);
 }
 
-void SoundStream::generate_to_now(const SpeakerLine& line) {
+void SoundStream::generate_to_now(const SpeakerLine& line) { generate_to_now(line, current_emulated_time_ns()); }
+
+void SoundStream::generate_to_now(const SpeakerLine& line, int64_t time_ns) {
     // The time between the processor's runs is kept in whole microseconds; it must not take
     // the sound back behind a call made while it ran.
-    const int64_t now_ns = std::max(current_emulated_time_ns(), latest_ns);
+    const int64_t now_ns = std::max(time_ns, latest_ns);
     latest_ns = now_ns;
     host.last_synthesis_time_us = now_ns / 1000;
+    // Still inside the sample begun: only the line's share of it is taken (the common case
+    // for a program that drives the speaker at a high rate).
+    if (write_position == sampled_position && static_cast<double>(now_ns) < sampler.next_sample_end_ns()) {
+        sampler.take_up_to(line, now_ns);
+        tone_active = muted == 1 ? 0 : 1;
+        return;
+    }
     const int32_t ring = ring_samples();
     const int64_t now_sample = sampler.sample_at(now_ns);
     int64_t due = now_sample - sampler.next_sample();

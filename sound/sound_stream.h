@@ -23,6 +23,8 @@ public:
     // Writes the samples from write_position up to the ring position of the present emulated
     // time from `line`, which must be the speaker line as it has been since the last call.
     void generate_to_now(const SpeakerLine& line);
+    // The same, for a caller that has just read the emulated time in nanoseconds.
+    void generate_to_now(const SpeakerLine& line, int64_t now_ns);
     // Queues the last completed block of the ring into the buffer two places after the one
     // whose completion notice arrived.
     void refill();
