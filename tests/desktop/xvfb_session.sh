@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X display of its own, inside a D-Bus session of its own (so that
+# GTK finds an accessibility bus instead of complaining), and ends both afterwards. Xvfb picks
+# a free display number, so that sessions can run side by side.
+#
+#     tests/desktop/xvfb_session.sh COMMAND [ARGUMENT...]
+#
+# Exit code 77 (skipped) when Xvfb is not installed; otherwise the command's.
+set -u
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Skipped: Xvfb is not installed (scripts/install-deps.sh installs it)."
+  exit 77
+fi
+for tool in dbus-run-session xdotool import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is missing: scripts/install-deps.sh installs it." >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Big enough for the main window at a desktop scale of 2.
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+display=$(head -n 1 "$work/display")
+if [ -z "$display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+
+# A hung test ends here, with Xvfb cleaned up, rather than being killed from outside.
+DISPLAY=":$display" timeout --kill-after=10 "${XVFB_SESSION_SECONDS:-300}" dbus-run-session -- "$@"
