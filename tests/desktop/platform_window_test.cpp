@@ -238,6 +238,8 @@ TEST_F(SmokeTest, PlatformFocusLossIsReportedAndForgetsTheRightShift) {
     ASSERT_TRUE(program.back()->wait_for_output("READY"));
     const std::string other = find_window("^Other window$");
     ASSERT_FALSE(other.empty());
+    // Beside ours, so that our window stays in sight.
+    ASSERT_TRUE(xdotool("windowmove --sync " + other + " 1200 0"));
     ASSERT_TRUE(focus(window));
     ASSERT_TRUE(xdotool("keydown Shift_R"));
     ASSERT_TRUE(smoke().wait_for_output("KEYDOWN 10 rshift=1", 5s));

@@ -1,0 +1,295 @@
+// The desktop program itself under Xvfb: copied into a folder of its own with Z80 programs of
+// ours as its monitor ROM, started as a user starts it, typed at with xdotool and read back
+// with ImageMagick.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/window_test_support.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using namespace window_test;
+
+constexpr const char* TITLE = "^Pellanvortix$";
+constexpr int CLIENT_HEIGHT = 641;
+// The screen picture's top-left corner in the client area (the window at (159, 103) plus its
+// border) when not stretched.
+constexpr int PICTURE_LEFT = 160;
+constexpr int PICTURE_TOP = 104;
+
+// Glyph c shows c on each of its 8 lines: a character cell shows its code as pixels.
+std::vector<uint8_t> byte_pattern_font() {
+    std::vector<uint8_t> font(4096);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>((i / 8) & 0xFF);
+    return font;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(directory.path.empty()); }
+
+    // The program, the named monitor and the byte-pattern font in a folder of their own.
+    static void install(const std::filesystem::path& folder, const std::string& monitor) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(PROGRAM_PATH, folder / "pellanvortix");
+        std::filesystem::copy_file(std::string(PROGRAM_DIR) + monitor + ".bin", folder / "IPL.ROM");
+        const std::vector<uint8_t> font = byte_pattern_font();
+        std::ofstream(folder / "FONT.ROM", std::ios::binary)
+            .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+    }
+
+    void start(const std::string& monitor, const std::vector<std::string>& environment = {}) {
+        install(folder(), monitor);
+        program = std::make_unique<Program>((folder() / "pellanvortix").string(), std::vector<std::string>{},
+                                            directory.file("program"), environment);
+        ASSERT_TRUE(program->started());
+        window = find_window(TITLE);
+        ASSERT_FALSE(window.empty()) << program->errors();
+        ASSERT_TRUE(focus(window));
+        menu_height = window_geometry(window).height - CLIENT_HEIGHT;
+    }
+
+    std::filesystem::path folder() const { return directory.path / "program-folder"; }
+
+    Picture screenshot() { return capture(window, directory.file("screen.ppm")); }
+
+    // Key row r as the key-echo monitor shows it: its reading as the pixels of text cell r.
+    std::vector<int> rows_shown() {
+        const Picture picture = screenshot();
+        std::vector<int> rows;
+        if (picture.pixels.empty()) return rows;
+        for (int row = 0; row < 10; ++row) {
+            int bits = 0;
+            for (int k = 0; k < 8; ++k) {
+                const int x = PICTURE_LEFT + 2 * (row * 8 + k);
+                bits = bits << 1 | (picture.at(x, menu_height + PICTURE_TOP) != 0 ? 1 : 0);
+            }
+            rows.push_back(bits);
+        }
+        return rows;
+    }
+
+    // The rows once they show `expected`, or as they are after a few seconds.
+    std::vector<int> rows_when(const std::vector<int>& expected) {
+        std::vector<int> rows;
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            rows = rows_shown();
+            if (rows == expected) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return rows;
+    }
+
+    std::vector<uint8_t> settings_written() const {
+        return read_file((folder() / "ss.txt").string());
+    }
+
+    TemporaryDirectory directory;
+    std::unique_ptr<Program> program;
+    std::string window;
+    int menu_height = 0;
+};
+
+std::vector<int> rows_with(std::initializer_list<std::pair<int, int>> pressed) {
+    std::vector<int> rows(10, 0xFF);
+    for (auto [row, bits] : pressed) rows[static_cast<size_t>(row)] = bits;
+    return rows;
+}
+
+const std::vector<int> NO_KEY = rows_with({});
+
+// --- start-up --------------------------------------------------------------------------------
+
+TEST_F(ProgramTest, ProgramStartShowsTheFirstPictureAsTheMachineDrewIt) {
+    // The runner's picture of the same machine state, from a folder of its own (it writes the
+    // settings file there at exit).
+    const std::filesystem::path runner_folder = directory.path / "runner-folder";
+    install(runner_folder, "keyecho");
+    ASSERT_TRUE(shell(shell_quoted(RUNNER_PATH) + " --dir " + shell_quoted(runner_folder.string()) +
+                      " --frames 30 --screenshot " + shell_quoted(directory.file("runner.png"))));
+    ASSERT_TRUE(shell("convert " + shell_quoted(directory.file("runner.png")) + " -depth 8 ppm:" +
+                      shell_quoted(directory.file("runner.ppm"))));
+    const Picture expected = read_ppm(directory.file("runner.ppm"));
+    ASSERT_EQ(expected.width, 320);
+    ASSERT_EQ(expected.height, 200);
+
+    start("keyecho");
+    const Geometry geometry = window_geometry(window);
+    EXPECT_EQ(geometry.width, 960);
+    EXPECT_GT(menu_height, 10);
+    ASSERT_EQ(rows_when(NO_KEY), NO_KEY);
+    const Picture shown = screenshot();
+    ASSERT_EQ(shown.height, geometry.height);
+    int wrong = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            wrong += shown.at(PICTURE_LEFT + x, menu_height + PICTURE_TOP + y) != expected.at(x / 2, y / 2);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ProgramTest, ProgramStartWithoutADisplaySaysSoInOneLine) {
+    install(folder(), "keyecho");
+    Program lost((folder() / "pellanvortix").string(), {}, directory.file("lost"), {"DISPLAY=:65000", "WAYLAND_DISPLAY="});
+    EXPECT_EQ(lost.wait_exit(), 2);
+    EXPECT_EQ(lost.errors(), "pellanvortix: cannot open the display :65000\n");
+    EXPECT_FALSE(std::filesystem::exists(folder() / "ss.txt"));
+}
+
+// --- keys ----------------------------------------------------------------------------------
+
+struct HeldKeyCase {
+    std::string name;
+    std::string keys;  // xdotool keysyms, pressed in order and released in reverse
+    std::vector<int> rows;
+    friend void PrintTo(const HeldKeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ProgramKeyTest : public ProgramTest, public ::testing::WithParamInterface<HeldKeyCase> {};
+
+TEST_P(ProgramKeyTest, HeldHostKeysPressTheMachinesKeys) {
+    start("keyecho");
+    ASSERT_EQ(rows_when(NO_KEY), NO_KEY);
+    const HeldKeyCase& key = GetParam();
+    std::istringstream names(key.keys);
+    std::vector<std::string> held;
+    for (std::string name; names >> name;) held.push_back(name);
+    for (const std::string& name : held) ASSERT_TRUE(xdotool("keydown " + name));
+    EXPECT_EQ(rows_when(key.rows), key.rows);
+    for (auto name = held.rbegin(); name != held.rend(); ++name) ASSERT_TRUE(xdotool("keyup " + *name));
+    EXPECT_EQ(rows_when(NO_KEY), NO_KEY) << "a key stayed down";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ProgramKeyTest,
+    ::testing::Values(HeldKeyCase{"LetterA", "a", rows_with({{4, 0x7F}})},
+                      HeldKeyCase{"Return", "Return", rows_with({{0, 0xFE}})},
+                      HeldKeyCase{"BackspaceIsDelete", "BackSpace", rows_with({{7, 0xBF}})},
+                      HeldKeyCase{"Control", "Control_L", rows_with({{8, 0xBF}})},
+                      HeldKeyCase{"RightShiftIsTheMachinesShift", "Shift_R a", rows_with({{4, 0x7F}, {8, 0xFE}})},
+                      HeldKeyCase{"AltCombinationReachesTheKeyboard", "Alt_L x", rows_with({{2, 0xFE}})}),
+    CaseName());
+
+TEST_F(ProgramTest, ProgramKeyHeldWhenTheFocusGoesIsReleased) {
+    start("keyecho");
+    Program other(SMOKE_PATH, {"--title", "Other window"}, directory.file("other"));
+    ASSERT_TRUE(other.wait_for_output("READY"));
+    const std::string other_window = find_window("^Other window$");
+    ASSERT_FALSE(other_window.empty());
+    // Beside ours, so that our window stays in sight.
+    ASSERT_TRUE(xdotool("windowmove --sync " + other_window + " 1200 0"));
+    ASSERT_TRUE(focus(window));
+    ASSERT_TRUE(xdotool("keydown a"));
+    ASSERT_EQ(rows_when(rows_with({{4, 0x7F}})), rows_with({{4, 0x7F}}));
+    ASSERT_TRUE(focus(other_window));
+    EXPECT_EQ(rows_when(NO_KEY), NO_KEY);
+    ASSERT_TRUE(xdotool("keyup a"));
+}
+
+// --- dialogs -------------------------------------------------------------------------------
+
+TEST_F(ProgramTest, ProgramDialogAboutOpensWithAltSlashAndClosesWithEscape) {
+    start("keyecho");
+    ASSERT_TRUE(xdotool("key alt+slash"));
+    const std::string about = find_window("^About the Pellanvortix$");
+    ASSERT_FALSE(about.empty());
+    ASSERT_TRUE(xdotool("key Escape"));
+    bool closed = false;
+    for (int attempt = 0; attempt < 50 && !closed; ++attempt) {
+        closed = shell_output("xdotool search --onlyvisible --name '^About the Pellanvortix$'").empty();
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(focus(window));
+    ASSERT_TRUE(xdotool("key alt+F4"));
+    EXPECT_EQ(program->wait_exit(), 0);
+}
+
+// --- shutdown ------------------------------------------------------------------------------
+
+const std::vector<uint8_t> DEFAULT_SETTINGS{'0', '0', '0', '0', '5', 0x0D, 0x0A};
+
+TEST_F(ProgramTest, ProgramExitFromTheControlMenuWritesTheSettings) {
+    start("keyecho");
+    ASSERT_TRUE(xdotool("mousemove --window " + window + " 30 " + std::to_string(menu_height / 2) + " click 1"));
+    std::this_thread::sleep_for(300ms);
+    // Exit is the Control menu's last item.
+    ASSERT_TRUE(xdotool("key Up Return"));
+    EXPECT_EQ(program->wait_exit(), 0) << program->errors();
+    EXPECT_EQ(settings_written(), DEFAULT_SETTINGS);
+}
+
+TEST_F(ProgramTest, ProgramExitWithAltF4WritesTheSettingsItRead) {
+    std::filesystem::create_directories(folder());
+    std::ofstream(folder() / "ss.txt", std::ios::binary) << "1211x";
+    start("keyecho");
+    ASSERT_TRUE(xdotool("key alt+F4"));
+    EXPECT_EQ(program->wait_exit(), 0) << program->errors();
+    EXPECT_EQ(settings_written(), (std::vector<uint8_t>{'1', '2', '1', '1', '5', 0x0D, 0x0A}));
+}
+
+TEST_F(ProgramTest, ProgramExitOnSigtermWritesTheSettings) {
+    start("keyecho");
+    ASSERT_EQ(rows_when(NO_KEY), NO_KEY);
+    program->send_signal(SIGTERM);
+    EXPECT_EQ(program->wait_exit(), 0) << program->errors();
+    EXPECT_EQ(settings_written(), DEFAULT_SETTINGS);
+}
+
+// --- sound ---------------------------------------------------------------------------------
+
+// The recorded output of the tone program: the tone's frequency over the middle of its run,
+// and the silence after it.
+TEST_F(ProgramTest, ProgramSoundToneReachesTheOutputAndSilenceFollowsTheGate) {
+    const std::string recording = directory.file("output.raw");
+    start("tonegate", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording});
+    std::this_thread::sleep_for(3500ms);
+    program->send_signal(SIGTERM);
+    ASSERT_EQ(program->wait_exit(), 0) << program->errors();
+
+    const std::vector<uint8_t> bytes = read_file(recording);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    constexpr size_t RATE = 48000;
+    const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(first, samples.end()) << "no tone recorded";
+    const size_t start_at = static_cast<size_t>(first - samples.begin());
+    const size_t end_at = samples.size() - static_cast<size_t>(last - samples.rbegin());
+    EXPECT_GT(end_at - start_at, RATE) << "the tone lasts about 1.4 s";
+    EXPECT_GE(samples.size() - end_at, RATE / 2) << "silence after the gate closed";
+
+    // Rising edges over the tone's middle, leaving out its first and last 0.1 s. A seam
+    // between output buffers may break one period; such intervals are left out.
+    std::vector<double> intervals;
+    size_t previous = 0;
+    for (size_t i = start_at + RATE / 10; i + RATE / 10 < end_at; ++i) {
+        if (samples[i - 1] < 0 && samples[i] > 0) {
+            if (previous != 0) intervals.push_back(static_cast<double>(i - previous));
+            previous = i;
+        }
+    }
+    ASSERT_GT(intervals.size(), 500u);
+    const double nominal_period = RATE / (894886.25 / 1000);
+    double sum = 0;
+    size_t used = 0;
+    for (double interval : intervals) {
+        if (std::fabs(interval - nominal_period) < 2) {
+            sum += interval;
+            ++used;
+        }
+    }
+    ASSERT_GT(used, intervals.size() * 9 / 10);
+    const double frequency = RATE / (sum / static_cast<double>(used));
+    EXPECT_NEAR(frequency, 894886.25 / 1000, 894.88625 * 0.005);
+}
+
+}  // namespace
