@@ -55,55 +55,13 @@ verify:
         include 'keyboard.asm'          ; wait_key at 09B3
 
         place 0x0BB9
-; 0BB9: A: character to display code. Other registers (and the flags) kept.
-to_display:
-        push hl
-        ld h, display_codes >> 8
-        ld l, a
-        ld a, (hl)
-        pop hl
-        ret
-
-        place 0x0BCE
-; 0BCE: A: display code to character; a code no character shows gives a blank. Other
-; registers kept.
-to_character:
-        push bc
-        push hl
-        ld hl, display_codes + ' '
-        ld bc, 0x100 - ' '
-        cpir
-        jr z, to_character_found
-        ld hl, display_codes + CH_DOWN  ; the symbols of the control codes
-        ld bc, CH_CLEAR + 1 - CH_DOWN
-        cpir
-        ld a, ' '
-        jr nz, to_character_done
-to_character_found:
-        dec hl
-        ld a, l                         ; the table fills one page
-to_character_done:
-        pop hl
-        pop bc
-        ret
+        include 'conversions.asm'       ; 0BB9, 0BCE
 
         place 0x0C00
         include 'display_codes.asm'
 
         place 0x0DA6
-; 0DA6: wait for the start of the vertical blank (port C bit 7 falls). All registers kept.
-wait_vertical_blank:
-        push af
-wait_vertical_blank_display:
-        ld a, (PPI_C)
-        rlca
-        jr nc, wait_vertical_blank_display      ; in the blank now: wait for the next frame
-wait_vertical_blank_start:
-        ld a, (PPI_C)
-        rlca
-        jr c, wait_vertical_blank_start
-        pop af
-        ret
+        include 'vertical_blank.asm'    ; 0DA6
 
         place 0x0DDC
         include 'screen.asm'            ; display_control at 0DDC
