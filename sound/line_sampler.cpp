@@ -43,6 +43,25 @@ int16_t LineSampler::filtered(double average, double scale) {
     return static_cast<int16_t>(std::clamp(output * scale, -32767.0, 32767.0));
 }
 
+// How many samples from `next` on end by `until_ns`, at most `limit`.
+size_t LineSampler::whole_samples_before(double until_ns, size_t limit) const {
+    const double last_end = std::floor(until_ns / sample_ns);  // infinity for a level held for good
+    const double whole = last_end - static_cast<double>(next);
+    if (!(whole < static_cast<double>(limit))) return limit;
+    return whole > 0 ? static_cast<size_t>(whole) : 0;
+}
+
+// Samples of a level held through each of them whole.
+void LineSampler::write_level(double level, int16_t* out, size_t count, double scale) {
+    size_t i = 0;
+    for (; i < count && !(level == last_input && std::abs(last_output) < SETTLED); ++i) out[i] = filtered(level, scale);
+    if (i < count) {
+        // A level held long enough has faded to nothing.
+        last_output = 0;
+        std::fill(out + i, out + count, int16_t{0});
+    }
+}
+
 void LineSampler::write(const SpeakerLine& line, int16_t* out, size_t count, double scale) {
     size_t written = 0;
     while (written < count) {
@@ -58,16 +77,10 @@ void LineSampler::write(const SpeakerLine& line, int16_t* out, size_t count, dou
             drive_sum += steady.level * (end - taken_to_ns);
             out[written++] = filtered(drive_sum / sample_ns, scale);
             ++next;
-            while (written < count && start_ns(next + 1) <= steady.until_ns) {
-                if (steady.level == last_input && std::abs(last_output) < SETTLED) {
-                    // A level held long enough has faded to nothing.
-                    last_output = 0;
-                    out[written++] = 0;
-                } else {
-                    out[written++] = filtered(steady.level, scale);
-                }
-                ++next;
-            }
+            const size_t whole = whole_samples_before(steady.until_ns, count - written);
+            write_level(steady.level, out + written, whole, scale);
+            written += whole;
+            next += static_cast<int64_t>(whole);
         }
         taken_to_ns = start_ns(next);
         drive_sum = 0;

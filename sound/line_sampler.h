@@ -30,6 +30,8 @@ public:
 private:
     double start_ns(int64_t index) const { return static_cast<double>(index) * sample_ns; }
     int16_t filtered(double average, double scale);
+    size_t whole_samples_before(double until_ns, size_t limit) const;
+    void write_level(double level, int16_t* out, size_t count, double scale);
 
     int32_t rate;
     double sample_ns;
