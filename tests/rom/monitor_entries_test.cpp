@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EntryCase{"TabToColumnTen", 0, word(0xD00A)},
         EntryCase{"NewlineOnlyWhenNeededThenNewline", 2, word(0xD050)},
+        EntryCase{"RawMessageShowsControlCodesAsSymbols", 34, {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6}},
         EntryCase{"DisplayControlHomeDownRight", 4, word(0xD029)},
         EntryCase{"NibbleToHexDigit", 6, text("BF")},
         EntryCase{"HexDigitToValue", 8, {0x0C, 0}},

@@ -33,6 +33,10 @@ FRAMES_PER_SECOND: equ 60
         ld (ix + 3), h
         ld de, controls
         call 0x0018                 ; the symbols of 11-16 in row 2
+        ld hl, 0xD050
+        ld de, RESULTS + 34
+        ld bc, 6
+        ldir                        ; +34: what row 2 shows, C1-C6
         ld a, 0xC5                  ; home
         call 0x0DDC
         ld a, 0xC1                  ; down
