@@ -12,6 +12,20 @@ KeyScript with_two_bytes_at_1200() {
     return keys;
 }
 
+// The runner's --type holds each key 3 frames and leaves 3 frames before the next: every one
+// of a long line arrives, once.
+TEST_F(MonitorTest, TextTypedAtTheRunnersRateArrivesWhole) {
+    const std::string text = "D1200 1207 QUICK BROWN FOX 0123456789";
+    ProgramRun ran = run_program(RUNNER_PATH,
+                                 {"--dir", directory.path.string(), "--frames", "400", "--type", text + "\\n", "--text"},
+                                 directory.file("out.txt"), directory.file("err.txt"));
+    ASSERT_EQ(ran.exit_code, 0) << ran.err;
+    const Screen screen = parse_screen(ran.out);
+    EXPECT_EQ(screen.line(1), "*" + text);
+    EXPECT_EQ(screen.line(2), "1200 00 00 00 00 00 00 00 00 ........");
+    EXPECT_EQ(screen.line(3), "*");
+}
+
 TEST_F(MonitorTest, ModifyShowsEachByteAndTakesNewOnes) {
     KeyScript keys = with_two_bytes_at_1200();
     MonitorRun run = this->run(keys.next_frame() + 10, keys, {}, 0x1200, 3);
