@@ -2,7 +2,10 @@
 // beside the programs without ever overwriting a user's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "host/rom_files.h"
 #include "tests/support/case_name.h"
