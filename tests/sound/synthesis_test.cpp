@@ -34,6 +34,7 @@ protected:
 struct VolumeCase {
     int32_t volume;
     int16_t level;
+    friend void PrintTo(const VolumeCase& c, std::ostream* os) { *os << "Volume" << c.volume; }
 };
 
 class StepLevel : public SynthesisTest, public ::testing::WithParamInterface<VolumeCase> {};
