@@ -1,5 +1,6 @@
 // The desktop layer on a real X server: the test program platform_smoke prints every message
 // its window procedures get, and its windows are read back with ImageMagick.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,6 +272,23 @@ TEST_F(SmokeTest, PlatformMenuExitEndsTheProgram) {
     const std::vector<std::string> lines = lines_after("key Up Return", "DESTROY");
     EXPECT_TRUE(in_order(lines, {"EXITMENULOOP", "COMMAND 2", "DESTROY"})) << testing::PrintToString(lines);
     EXPECT_EQ(smoke().wait_exit(), 0);
+}
+
+// A file dragged from another window and dropped on ours, with the mouse as a user does it.
+TEST_F(SmokeTest, PlatformDropOfAFileGivesItsLocalPath) {
+    start();
+    const std::string tape = directory.file("my tape.mzt");
+    gchar* uri_text = g_filename_to_uri(tape.c_str(), nullptr, nullptr);
+    const std::string uri = uri_text;
+    g_free(uri_text);
+    Program source(DRAG_SOURCE_PATH, {uri}, directory.file("source"));
+    const std::string source_window = find_window("^Drag source$");
+    ASSERT_FALSE(source_window.empty());
+    ASSERT_TRUE(xdotool("windowmove --sync " + source_window + " 1200 300"));
+    new_lines();
+    ASSERT_TRUE(xdotool("mousemove 1300 400 mousedown 1 sleep 0.2 mousemove 1280 400 sleep 0.2 mousemove 1000 400"
+                        " sleep 0.2 mousemove 480 300 sleep 0.2 mousemove 470 310 sleep 0.3 mouseup 1"));
+    EXPECT_TRUE(smoke().wait_for_output("DROPFILES " + tape, 5s)) << smoke().output();
 }
 
 TEST_F(SmokeTest, PlatformLifetimeSigtermClosesTheMainWindow) {

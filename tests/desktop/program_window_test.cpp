@@ -213,6 +213,21 @@ TEST_F(ProgramTest, ProgramDialogAboutOpensWithAltSlashAndClosesWithEscape) {
     EXPECT_EQ(program->wait_exit(), 0);
 }
 
+TEST_F(ProgramTest, ProgramDialogVolumeUpTwiceAndOkIsWrittenAtExit) {
+    start("keyecho");
+    ASSERT_TRUE(xdotool("mousemove --window " + window + " 30 " + std::to_string(menu_height / 2) + " click 1"));
+    std::this_thread::sleep_for(300ms);
+    // Clock, Mute sound, then Volume.
+    ASSERT_TRUE(xdotool("key Down Down Down Return"));
+    ASSERT_FALSE(find_window("^Sound volume control$").empty());
+    // A button pressed by its mnemonic takes a moment to come up again.
+    ASSERT_TRUE(xdotool("key alt+u sleep 0.4 key alt+u sleep 0.4 key alt+o"));
+    ASSERT_TRUE(focus(window));
+    ASSERT_TRUE(xdotool("key alt+F4"));
+    EXPECT_EQ(program->wait_exit(), 0) << program->errors();
+    EXPECT_EQ(settings_written(), (std::vector<uint8_t>{'0', '0', '0', '0', '7', 0x0D, 0x0A}));
+}
+
 // --- shutdown ------------------------------------------------------------------------------
 
 const std::vector<uint8_t> DEFAULT_SETTINGS{'0', '0', '0', '0', '5', 0x0D, 0x0A};
