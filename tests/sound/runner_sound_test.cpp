@@ -55,8 +55,9 @@ protected:
     void SetUp() override { ASSERT_FALSE(directory.path.empty()); }
 
     // Runs `program` as the monitor ROM for `frames` frames and answers the recorded sound.
-    std::vector<int16_t> record(const std::string& program, int frames) {
+    std::vector<int16_t> record(const std::string& program, int frames, const std::string& settings = "00005") {
         directory.write("IPL.ROM", read_file(std::string(PROGRAM_DIR) + program + ".bin"));
+        directory.write("ss.txt", settings);
         const ProgramRun run = run_program(RUNNER_PATH,
                                            {"--dir", directory.path.string(), "--frames", std::to_string(frames),
                                             "--audio", directory.file("sound.wav")},
@@ -71,6 +72,7 @@ protected:
 struct PitchCase {
     const char* name;
     const char* program;
+    const char* settings;  // the first digit 1 runs the processor at 2 MHz
     double hz;
     friend void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -79,16 +81,18 @@ class RunnerPitch : public RunnerSoundTest, public ::testing::WithParamInterface
 
 // Over 0.1-0.9 s, past the high-pass's settling.
 TEST_P(RunnerPitch, SoundsAtTheRateTheProgramMakes) {
-    const std::vector<int16_t> samples = record(GetParam().program, 60);
+    const std::vector<int16_t> samples = record(GetParam().program, 60, GetParam().settings);
     ASSERT_GE(samples.size(), 43200u);
     EXPECT_NEAR(frequency(samples, 4800, 43200), GetParam().hz, GetParam().hz * 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, RunnerPitch,
-    ::testing::Values(PitchCase{"PlainTone", "plain_tone", TIMER_CLOCK_HZ / 1000},
-                      PitchCase{"ModeWordsToggleTheLine", "mode_toggle", CPU_CLOCK_HZ / 2634},
-                      PitchCase{"CountRewrittenEvery20Cycles", "count_rewrite", TIMER_CLOCK_HZ / 256}),
+    ::testing::Values(PitchCase{"PlainTone", "plain_tone", "00005", TIMER_CLOCK_HZ / 1000},
+                      // The timer's clock does not follow the processor's.
+                      PitchCase{"PlainToneAt2MHz", "plain_tone", "10005", TIMER_CLOCK_HZ / 1000},
+                      PitchCase{"ModeWordsToggleTheLine", "mode_toggle", "00005", CPU_CLOCK_HZ / 2634},
+                      PitchCase{"CountRewrittenEvery20Cycles", "count_rewrite", "00005", TIMER_CLOCK_HZ / 256}),
     CaseName());
 
 TEST_F(RunnerSoundTest, PlainToneHasHalfTheAmplitudeAndFallsSilentWhenTheGateCloses) {
