@@ -109,8 +109,9 @@ void SoundStream::generate_to_now(const SpeakerLine& line, int64_t time_ns) {
         // The position was moved, or more than the ring's length has passed: only the stretch
         // from write_position forward to the ring position of now is written (wrapping at most
         // once), and it holds the samples just before now.
+        if (write_position < 0 || write_position >= ring) write_position = 0;  // never outside the ring
         const int32_t p = static_cast<int32_t>(now_sample % ring);
-        due = ((p - write_position) % ring + ring) % ring;
+        due = (p - write_position + ring) % ring;
         sampler.restart_at(now_sample - due);
     }
     const int32_t count = static_cast<int32_t>(due);
@@ -122,7 +123,8 @@ void SoundStream::generate_to_now(const SpeakerLine& line, int64_t time_ns) {
         sampler.restart_at(now_sample);
     }
     sampler.take_up_to(line, now_ns);
-    write_position = (write_position + count) % ring;
+    write_position += count;
+    if (write_position >= ring) write_position -= ring;
     sampled_position = write_position;
     tone_active = muted == 1 ? 0 : 1;
 }
