@@ -10,6 +10,7 @@ packages=(
   libgtk-3-dev libsdl2-dev   # the desktop program: windows (GTK 3) and sound (SDL2)
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
   libz80ex-dev               # the processor benchmark's reference core
+  clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
 )
 
 missing=()

@@ -1,0 +1,21 @@
+// The bodies of the fuzz targets. Each takes one input of any length and content, runs it
+// through the code under test and checks what must hold whatever the input; a failed check
+// aborts (fuzz_check.h). They answer 0, as libFuzzer wants, and serve both the libFuzzer
+// programs and the replay test of the kept inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+// The data recorder: a short script of operations, then a read tape image (tape_target.cpp).
+int run_tape_input(const uint8_t* bytes, size_t count);
+// The key-assign reader, then a few key events (key_assign_target.cpp).
+int run_key_assign_input(const uint8_t* bytes, size_t count);
+// The settings file, read and written back (settings_target.cpp).
+int run_settings_input(const uint8_t* bytes, size_t count);
+// The whole machine over a memory image and key events (machine_target.cpp).
+int run_machine_input(const uint8_t* bytes, size_t count);
+
+}  // namespace fuzz
