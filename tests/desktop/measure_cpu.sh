@@ -20,8 +20,9 @@ run_case() {
   (sleep $((seconds - 5)) &&
    import -window "$(xdotool search --onlyvisible --name '^Pellanvortix$' | head -n 1)" "$output/$name.png") &
   local shot=$!
-  SDL_AUDIODRIVER=dummy /usr/bin/time -o "$folder/times" -f "%U %S %e" timeout -s TERM "$seconds" \
-    "$folder/pellanvortix" >/dev/null 2>&1 || true
+  local TIMEFORMAT="%U %S %R"
+  { time SDL_AUDIODRIVER=dummy timeout -s TERM "$seconds" "$folder/pellanvortix" >/dev/null 2>&1; } \
+    2>"$folder/times" || true
   wait "$shot" || true
   read -r user system wall < <(tail -n 1 "$folder/times")
   awk -v n="$name" -v u="$user" -v s="$system" -v w="$wall" \

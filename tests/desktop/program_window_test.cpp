@@ -196,18 +196,20 @@ TEST_F(ProgramTest, ProgramKeyHeldWhenTheFocusGoesIsReleased) {
 
 // --- dialogs -------------------------------------------------------------------------------
 
-TEST_F(ProgramTest, ProgramDialogAboutOpensWithAltSlashAndClosesWithEscape) {
+TEST_F(ProgramTest, ProgramDialogAboutOpensWithAltSlashAndClosesWithEscapeOrEnter) {
     start("keyecho");
-    ASSERT_TRUE(xdotool("key alt+slash"));
-    const std::string about = find_window("^About the Pellanvortix$");
-    ASSERT_FALSE(about.empty());
-    ASSERT_TRUE(xdotool("key Escape"));
-    bool closed = false;
-    for (int attempt = 0; attempt < 50 && !closed; ++attempt) {
-        closed = shell_output("xdotool search --onlyvisible --name '^About the Pellanvortix$'").empty();
-        std::this_thread::sleep_for(100ms);
+    for (const char* key : {"Escape", "Return"}) {
+        ASSERT_TRUE(focus(window));
+        ASSERT_TRUE(xdotool("key alt+slash"));
+        ASSERT_FALSE(find_window("^About the Pellanvortix$").empty()) << key;
+        ASSERT_TRUE(xdotool(std::string("key ") + key));
+        bool closed = false;
+        for (int attempt = 0; attempt < 50 && !closed; ++attempt) {
+            closed = shell_output("xdotool search --onlyvisible --name '^About the Pellanvortix$'").empty();
+            std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_TRUE(closed) << key;
     }
-    EXPECT_TRUE(closed);
     ASSERT_TRUE(focus(window));
     ASSERT_TRUE(xdotool("key alt+F4"));
     EXPECT_EQ(program->wait_exit(), 0);

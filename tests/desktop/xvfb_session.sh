@@ -19,6 +19,10 @@ for tool in dbus-run-session xdotool import; do
   fi
 done
 
+# In a sanitizer build, the desktop libraries' own lifelong allocations are not our leaks.
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan_desktop_libraries.supp"
+
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
