@@ -196,15 +196,15 @@ bool DesktopPlatform::create_main_window(const MainWindowDescription& descriptio
     gtk_widget_show_all(column);
 
     g_signal_connect_swapped(client_area, "draw", G_CALLBACK(+[](DesktopPlatform* self, cairo_t* cr) {
-                                 return self->on_draw(cr) ? TRUE : FALSE;
+                                 self->on_draw(cr);
+                                 return TRUE;
                              }),
                              this);
     // Connected before GTK's own handling and never passed on, so that mnemonics, F10 and
     // accelerators other than ours leave every key to the machine.
-    auto key_handler = +[](GtkWidget*, GdkEventKey* event, DesktopPlatform* self) {
-        return self->on_key(event->keyval, event->hardware_keycode, event->state, event->type == GDK_KEY_PRESS)
-                   ? TRUE
-                   : FALSE;
+    auto key_handler = +[](GtkWidget*, GdkEventKey* event, DesktopPlatform* self) -> gboolean {
+        self->on_key(event->keyval, event->hardware_keycode, event->state, event->type == GDK_KEY_PRESS);
+        return TRUE;
     };
     g_signal_connect(main_window, "key-press-event", G_CALLBACK(key_handler), this);
     g_signal_connect(main_window, "key-release-event", G_CALLBACK(key_handler), this);
@@ -324,7 +324,7 @@ void DesktopPlatform::update_window(Window) {
 
 // --- painting -----------------------------------------------------------------------------
 
-bool DesktopPlatform::on_draw(cairo_t* cr) {
+void DesktopPlatform::on_draw(cairo_t* cr) {
     const Rect area = screen_area();
     bool outside_screen = area.width() <= 0;
     bool touches_screen = false;
@@ -357,7 +357,6 @@ bool DesktopPlatform::on_draw(cairo_t* cr) {
         paint(Window::screen, cr);
         cairo_restore(cr);
     }
-    return true;
 }
 
 void DesktopPlatform::paint(Window window, cairo_t* cr) {
@@ -404,20 +403,19 @@ std::optional<uint32_t> DesktopPlatform::accelerator_command(uint32_t keyval, ui
     return std::nullopt;
 }
 
-bool DesktopPlatform::on_key(uint32_t keyval, uint16_t hardware_keycode, uint32_t modifiers, bool down) {
+void DesktopPlatform::on_key(uint32_t keyval, uint16_t hardware_keycode, uint32_t modifiers, bool down) {
     const uint8_t virtual_key = keys.virtual_key(hardware_keycode, keyval);
     if (keys.is_right_shift(hardware_keycode, keyval)) right_shift = down;
     if (down) {
         if (std::optional<uint32_t> command = accelerator_command(keyval, virtual_key, modifiers)) {
             deliver(Window::main, WM_COMMAND, *command);
-            return true;
+            return;
         }
     }
-    if (virtual_key == 0) return true;
+    if (virtual_key == 0) return;
     const bool system_key = (modifiers & GDK_MOD1_MASK) || virtual_key == VK_MENU;
     const uint32_t id = system_key ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     deliver(Window::main, id, virtual_key);
-    return true;
 }
 
 void DesktopPlatform::on_focus_out() {

@@ -94,8 +94,8 @@ private:
     };
 
     // GTK's handlers, turned into window messages.
-    bool on_draw(cairo_t* cr);
-    bool on_key(uint32_t keyval, uint16_t hardware_keycode, uint32_t modifiers, bool down);
+    void on_draw(cairo_t* cr);
+    void on_key(uint32_t keyval, uint16_t hardware_keycode, uint32_t modifiers, bool down);
     void on_focus_out();
     void on_drop(const std::string& uri_list);
     void on_close_button();
