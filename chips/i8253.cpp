@@ -15,6 +15,7 @@ constexpr uint32_t PORT_C_TIMER_ENABLE = 0x04;
 constexpr int64_t CLOCK_PERIOD_NS = 4'000'000'000;
 constexpr int64_t CLOCK_PERIOD_TICKS = 3'579'545;
 constexpr double TICKS_PER_NS = static_cast<double>(CLOCK_PERIOD_TICKS) / static_cast<double>(CLOCK_PERIOD_NS);
+constexpr double NS_PER_TICK = static_cast<double>(CLOCK_PERIOD_NS) / static_cast<double>(CLOCK_PERIOD_TICKS);
 
 // A counter loaded with 1 runs as if loaded with 2.
 double effective_start(uint32_t reload) { return reload == 1 ? 2.0 : static_cast<double>(reload); }
@@ -51,7 +52,7 @@ double I8253::drive(double from_ns, double to_ns) const {
     if (!counter0.gate() || to_ns <= from_ns) return 0;
     const double from = from_ns * TICKS_PER_NS;
     const double to = to_ns * TICKS_PER_NS;
-    return (2 * counter0.high_time(from, to) - (to - from)) / TICKS_PER_NS;
+    return (2 * counter0.high_time(from, to) - (to - from)) * NS_PER_TICK;
 }
 
 SpeakerLine::Steady I8253::steady_from(double ns) const {
@@ -59,7 +60,7 @@ SpeakerLine::Steady I8253::steady_from(double ns) const {
     if (!counter0.gate()) return {0.0, FOR_GOOD};
     bool high = false;
     const int64_t end = counter0.level_until(ns * TICKS_PER_NS, high);
-    return {high ? 1.0 : -1.0, end == I8253Counter::NEVER ? FOR_GOOD : static_cast<double>(end) / TICKS_PER_NS};
+    return {high ? 1.0 : -1.0, end == I8253Counter::NEVER ? FOR_GOOD : static_cast<double>(end) * NS_PER_TICK};
 }
 
 // The E008 write has brought the sound up to now already.
