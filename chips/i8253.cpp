@@ -29,9 +29,9 @@ public:
         now_ns = current_emulated_time_ns();
         return I8253::counter0_tick_at(now_ns);
     }
-    // Always after tick().
-    void course_changing(const I8253Counter&) override {
-        if (tell && host.sound) host.sound->generate_to_now(speaker, now_ns);
+    // Always after tick(). With the gate low the speaker is off before and after alike.
+    void course_changing(const I8253Counter& counter) override {
+        if (tell && host.sound && counter.gate()) host.sound->generate_to_now(speaker, now_ns);
     }
 
 private:
