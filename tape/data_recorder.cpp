@@ -173,7 +173,10 @@ int32_t DataRecorder::tape_write_header(int32_t mode, uint32_t length, uint32_t 
     if (mode == 0) {
         std::copy_n(ram + MONITOR_HEADER_AREA, mzt::MONITOR_PART_SIZE, tape_buffer.data());
     } else {
-        for (uint32_t i = 0; i < (length & ADDRESS_MASK); ++i) tape_buffer[i] = ram[(address + i) & ADDRESS_MASK];
+        // Only the header's bytes go on the tape: copying the whole length (up to 64 KB) made a
+        // program that writes headers in a loop run far slower than real time.
+        const uint32_t count = std::min<uint32_t>(length & ADDRESS_MASK, mzt::HEADER_SIZE);
+        for (uint32_t i = 0; i < count; ++i) tape_buffer[i] = ram[(address + i) & ADDRESS_MASK];
     }
     // Starting anew empties the file, so it happens only when the user agreed or nothing is lost.
     const bool from_top =
