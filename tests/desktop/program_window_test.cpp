@@ -136,6 +136,70 @@ TEST_F(ProgramTest, ProgramStartShowsTheFirstPictureAsTheMachineDrewIt) {
     EXPECT_EQ(wrong, 0);
 }
 
+// The built-in monitor and font, as the build places them beside the programs.
+void copy_builtin_roms(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const char* rom : {BUILTIN_IPL, BUILTIN_FONT}) {
+        const std::filesystem::path file(rom);
+        std::filesystem::copy_file(file, folder / file.filename());
+    }
+}
+
+// The program as the README's first command starts it, with the built-in monitor and font
+// beside it: the banner and the prompt, and a command typed at it answered as the runner's
+// machine answers the same keys.
+TEST_F(ProgramTest, ProgramStartWithTheBuiltInMonitorTakesTypedCommands) {
+    const std::filesystem::path runner_folder = directory.path / "runner-folder";
+    copy_builtin_roms(runner_folder);
+    ASSERT_TRUE(shell(shell_quoted(RUNNER_PATH) + " --dir " + shell_quoted(runner_folder.string()) +
+                      " --frames 600 --type 'd0000 0008\\n' --screenshot " + shell_quoted(directory.file("runner.png"))));
+    ASSERT_TRUE(shell("convert " + shell_quoted(directory.file("runner.png")) + " -depth 8 ppm:" +
+                      shell_quoted(directory.file("runner.ppm"))));
+    const Picture expected = read_ppm(directory.file("runner.ppm"));
+    ASSERT_EQ(expected.width, 320);
+
+    copy_builtin_roms(folder());
+    std::filesystem::copy_file(PROGRAM_PATH, folder() / "pellanvortix");
+    program = std::make_unique<Program>((folder() / "pellanvortix").string(), std::vector<std::string>{},
+                                        directory.file("program"));
+    ASSERT_TRUE(program->started());
+    window = find_window(TITLE);
+    ASSERT_FALSE(window.empty()) << program->errors();
+    ASSERT_TRUE(focus(window));
+    menu_height = window_geometry(window).height - CLIENT_HEIGHT;
+
+    // The banner and the command's answer fill the first four text rows; the cursor blinks on
+    // the fifth, so the comparison stops above it.
+    const auto differences = [&](int text_rows) {
+        const Picture shown = screenshot();
+        if (shown.pixels.empty()) return -1;
+        int wrong = 0;
+        for (int y = 0; y < text_rows * 16; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                wrong += shown.at(PICTURE_LEFT + x, menu_height + PICTURE_TOP + y) != expected.at(x / 2, y / 2);
+            }
+        }
+        return wrong;
+    };
+    const auto settles_at_zero = [&](int text_rows) {
+        int wrong = -1;
+        for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
+            wrong = differences(text_rows);
+            if (wrong != 0) std::this_thread::sleep_for(100ms);
+        }
+        return wrong;
+    };
+    EXPECT_EQ(settles_at_zero(1), 0) << "the banner";
+    // Each key held as a person holds it, long enough for the monitor's scan to see it.
+    for (const char* key : {"d", "0", "0", "0", "0", "space", "0", "0", "0", "8", "Return"}) {
+        ASSERT_TRUE(xdotool(std::string("keydown ") + key));
+        std::this_thread::sleep_for(80ms);
+        ASSERT_TRUE(xdotool(std::string("keyup ") + key));
+        std::this_thread::sleep_for(80ms);
+    }
+    EXPECT_EQ(settles_at_zero(4), 0) << "the command line and the dump it gave";
+}
+
 TEST_F(ProgramTest, ProgramStartWithoutADisplaySaysSoInOneLine) {
     install(folder(), "keyecho");
     Program lost((folder() / "pellanvortix").string(), {}, directory.file("lost"), {"DISPLAY=:65000", "WAYLAND_DISPLAY="});
