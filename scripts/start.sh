@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)"
-if [ -x build/bin/pellanvortix ]; then
-  exec build/bin/pellanvortix
-fi
-echo "The desktop program is not built yet; the headless runner is build/bin/pellanvortix-run (--help)."
+exec build/bin/pellanvortix
