@@ -1,7 +1,6 @@
 // pellanvortix-run as a user runs it: small Z80 programs of our own as the monitor ROM, and
 // what the runner writes and prints about them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 
@@ -67,32 +67,6 @@ protected:
         directory.write("FONT.ROM", font);
     }
 };
-
-struct Picture {
-    std::vector<uint8_t> rgb;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t at(int x, int y) const {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3];
-        return static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-    }
-};
-
-Picture read_png(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        picture.rgb = std::move(rgb);
-        picture.width = image.width;
-        picture.height = image.height;
-    }
-    png_image_free(&image);
-    return picture;
-}
 
 constexpr uint32_t blue = 0x0000FF, red = 0xFF0000, magenta = 0xFF00FF, green = 0x00FF00, white = 0xFFFFFF;
 

@@ -1,9 +1,9 @@
 // The machine started on the built-in files: the banner and the prompt, as text and as a
 // picture, with and without --dir; and the notice when a file is missing.
-#include <png.h>
 
 #include "monitor_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/png_picture.h"
 
 namespace monitor_test {
 namespace {
@@ -16,32 +16,6 @@ TEST_F(MonitorTest, BootsToTheBannerAndThePrompt) {
     ASSERT_EQ(run.screen.codes.size(), 25u);
     EXPECT_EQ(run.screen.all(), boot_screen);
     EXPECT_EQ(run.err, "");
-}
-
-struct Picture {
-    std::vector<uint8_t> rgb;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t at(uint32_t x, uint32_t y) const {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-    }
-};
-
-Picture read_png(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        picture.rgb = std::move(rgb);
-        picture.width = image.width;
-        picture.height = image.height;
-    }
-    png_image_free(&image);
-    return picture;
 }
 
 // The screenshot is the expected display codes drawn with the built-in glyphs in white on

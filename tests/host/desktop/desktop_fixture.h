@@ -11,22 +11,13 @@
 
 #include "host/desktop/application.h"
 #include "host/desktop/commands.h"
-#include "host/host_state.h"
-#include "platform/headless_platform.h"
-#include "tests/support/temporary_directory.h"
+#include "tests/host/machine_fixture.h"
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public MachineTest {
 protected:
-    void SetUp() override {
-        host = HostState{};
-        platform::install(&headless);
-        ASSERT_FALSE(directory.path.empty());
-        host.program_directory = directory.path.string() + "/";
-        host.program_directory_computed = true;
-    }
     void TearDown() override {
         application.reset();
-        platform::install(nullptr);
+        MachineTest::TearDown();
     }
 
     // Starts the program with the given settings file ("" for none).
@@ -60,7 +51,5 @@ protected:
         return lines;
     }
 
-    platform::HeadlessPlatform headless;
-    TemporaryDirectory directory;
     std::unique_ptr<Application> application;
 };
