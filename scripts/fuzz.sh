@@ -27,8 +27,10 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLANV
   -DPELLANVORTIX_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}" >/dev/null
 
-# The machine target takes a whole 64 KB memory image and its header.
+# The machine target takes a whole 64 KB memory image and its header, and a program that moves
+# 64 KB blocks to the save tape thousands of times a frame legitimately takes seconds a run.
 max_len_of() { [ "$1" = machine ] && echo 65636 || echo 4096; }
+timeout_of() { [ "$1" = machine ] && echo 60 || echo 10; }
 
 stat_of() { sed -n "s/^stat::$1: *//p" "$2"; }
 
@@ -40,7 +42,8 @@ for target in "${targets[@]}"; do
   log=build-fuzz/logs/$target.log
   mkdir -p "$corpus" "$findings" build-fuzz/logs
   status=0
-  build-fuzz/bin/fuzz_"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  build-fuzz/bin/fuzz_"$target" -max_total_time="$seconds" -timeout="$(timeout_of "$target")" \
+    -report_slow_units="$(timeout_of "$target")" -rss_limit_mb=2048 \
     -max_len="$(max_len_of "$target")" -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" fuzz/corpus/"$target" >"$log" 2>&1 &
   pid=$!
