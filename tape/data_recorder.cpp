@@ -220,6 +220,9 @@ std::optional<uint64_t> DataRecorder::write_save_tape(const char* mode, size_t c
     TapeFile file(write_tape_path, mode);
     if (!file.is_open()) return std::nullopt;
     const uint64_t start = file.length();
+    // A program saving in a loop would otherwise grow the tape without bound, past what can be
+    // inserted again; the write fails as on a full disk.
+    if (start + count > LARGEST_TAPE_SIZE) return std::nullopt;
     bool written = file.write(tape_buffer.data(), count);
     written = file.close() && written;
     if (written) return start;

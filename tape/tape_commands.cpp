@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint64_t LARGEST_TAPE_SIZE = (uint64_t{1} << 31) - 1;
 constexpr const char* SAVE_PROPOSAL = "save.mzt";
 
 // The path up to and including its last '/'; empty when it has none.

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+// The largest tape the recorder inserts (2^31 - 1 bytes); writes never take a save tape past it,
+// so that every tape it writes can be inserted again.
+constexpr uint64_t LARGEST_TAPE_SIZE = (uint64_t{1} << 31) - 1;
+
 class TapeFile {
 public:
     // mode is "rb", "wb" or "ab".

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tape/tape_files.h"
 #include "tape_fixture.h"
 
 namespace {
@@ -134,6 +135,30 @@ TEST_P(ShortSaveWriteTest, FailedAppendLeavesTheEarlierRecordsWhole) {
     EXPECT_EQ(extra_data_answer, write.data_written ? 0 : 1);
     const bool program_kept = write.header_written && write.data_written;
     EXPECT_EQ(file_bytes("tape.mzt"), program_kept ? tape_image({EARLIER, PROGRAM}) : tape_image({EARLIER}));
+}
+
+// The same room, left below the largest size a tape may have: the tape is the earlier record
+// and then a hole up to that room, so nothing large is written.
+TEST_P(ShortSaveWriteTest, NoWriteTakesTheTapePastTheLargestSize) {
+    const ShortWriteCase& write = GetParam();
+    write_file("tape.mzt", tape_image({EARLIER}));
+    const uint64_t size = LARGEST_TAPE_SIZE - write.room;
+    std::filesystem::resize_file(path("tape.mzt"), size);
+    ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
+    put_program_in_machine(PROGRAM);
+
+    EXPECT_EQ(recorder.tape_write_header(0, 0, 0), write.header_written ? 1 : 0);
+    const int32_t data_answer = recorder.tape_write_data(0, 0, 0);
+    EXPECT_EQ(data_answer, write.data_written ? 1 : 0);
+    if (data_answer) {
+        EXPECT_EQ(recorder.tape_write_data(1, 32, 0x3000), 0);
+    }
+
+    const bool program_kept = write.header_written && write.data_written;
+    EXPECT_EQ(std::filesystem::file_size(path("tape.mzt")), size + (program_kept ? 128 + 64 : 0));
+    std::vector<uint8_t> start(tape_image({EARLIER}).size());
+    std::ifstream(path("tape.mzt"), std::ios::binary).read(reinterpret_cast<char*>(start.data()), start.size());
+    EXPECT_EQ(start, tape_image({EARLIER}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
