@@ -40,10 +40,10 @@ constexpr int32_t max_frames = 4;
 constexpr int64_t buffer_duration_us = int64_t{Machine::buffer_samples} * 1'000'000 / Machine::sample_rate;
 
 // A record as the monitor saves one: the first 32 header bytes, then the block.
-std::vector<uint8_t> tape_record(const char* name, uint16_t load_address, const std::vector<uint8_t>& block) {
+std::vector<uint8_t> tape_record(const std::string& name, uint16_t load_address, const std::vector<uint8_t>& block) {
     std::vector<uint8_t> record(mzt::HEADER_SIZE, 0);
     record[0] = 0x01;
-    for (size_t i = 0; i < 17; ++i) record[1 + i] = name[i] ? static_cast<uint8_t>(name[i]) : 0x0D;
+    for (size_t i = 0; i < 17; ++i) record[1 + i] = i < name.size() ? static_cast<uint8_t>(name[i]) : 0x0D;
     record[mzt::SIZE_OFFSET] = static_cast<uint8_t>(block.size());
     record[mzt::SIZE_OFFSET + 1] = static_cast<uint8_t>(block.size() >> 8);
     record[mzt::LOAD_ADDRESS_OFFSET] = static_cast<uint8_t>(load_address);
@@ -56,13 +56,12 @@ std::vector<uint8_t> tape_record(const char* name, uint16_t load_address, const 
 
 // The read tape: a program that prints a letter and returns, then a record of data.
 const std::vector<uint8_t> read_tape = [] {
-    std::vector<uint8_t> tape = tape_record("HELLO\0\0\0\0\0\0\0\0\0\0\0", 0x1200,
-                                            {0x3E, 0x41, 0xCD, 0x12, 0x00, 0xC9});
-    const std::vector<uint8_t> data = tape_record("DATA\0\0\0\0\0\0\0\0\0\0\0\0", 0x3000, std::vector<uint8_t>(300, 0x5A));
+    std::vector<uint8_t> tape = tape_record("HELLO", 0x1200, {0x3E, 0x41, 0xCD, 0x12, 0x00, 0xC9});
+    const std::vector<uint8_t> data = tape_record("DATA", 0x3000, std::vector<uint8_t>(300, 0x5A));
     tape.insert(tape.end(), data.begin(), data.end());
     return tape;
 }();
-const std::vector<uint8_t> users_record = tape_record("MINE\0\0\0\0\0\0\0\0\0\0\0\0", 0x2000, {1, 2, 3, 4});
+const std::vector<uint8_t> users_record = tape_record("MINE", 0x2000, {1, 2, 3, 4});
 
 // Port 3 of the RAM file, passed on to the memory map with each address written noted, so that
 // the next run starts with the RAM file as clear as a new machine's without clearing 16 MB.
@@ -169,6 +168,7 @@ void MachineBench::start(uint8_t flags, uint16_t image_address, const uint8_t* i
     memory.tape.insert_read_tape(read_path);
     memory.tape.insert_save_tape(save_path);
     headers_written = 0;
+    headless.right_shift = false;
     next_buffer_due_us = current_emulated_time_us() + buffer_duration_us;
 }
 
@@ -206,7 +206,6 @@ void MachineBench::check_tapes(bool user_data) {
     const std::vector<uint8_t> kept = user_data ? users_record : std::vector<uint8_t>{};
     check(saved.size() >= kept.size() && std::equal(kept.begin(), kept.end(), saved.begin()),
           "the save tape keeps what it held");
-
     check(saved.size() >= kept.size() + headers_written * mzt::HEADER_SIZE,
           "the save tape grows by a header for every header written");
 }
