@@ -1,5 +1,9 @@
 #include "host/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "host/host_state.h"
@@ -18,10 +22,16 @@ void load_settings() {
     s.line_feed = 0x0A;
 }
 
-void save_settings() {
+bool save_settings() {
     host.settings.volume_digit = static_cast<uint8_t>('0' + host.volume);
-    FILE* file = std::fopen(host.settings_path.c_str(), "wb");
-    if (!file) return;
-    std::fwrite(&host.settings, 1, sizeof(Settings), file);
-    std::fclose(file);
+    // Overwritten in place, not emptied first: a full disk or a file-size limit then leaves the
+    // settings as they were rather than an empty file. Non-blocking, so that a named pipe in
+    // its place is refused instead of waiting for a reader.
+    const int file = open(host.settings_path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (file < 0) return false;
+    struct stat status {};
+    const bool written = fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                         pwrite(file, &host.settings, sizeof(Settings), 0) == static_cast<ssize_t>(sizeof(Settings)) &&
+                         ftruncate(file, sizeof(Settings)) == 0;
+    return close(file) == 0 && written;
 }

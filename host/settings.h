@@ -16,5 +16,6 @@ static_assert(sizeof(Settings) == 7);
 
 // Fills host.settings from program_directory + "ss.txt"; a missing or short file keeps defaults.
 void load_settings();
-// Writes the seven bytes back, with the volume digit refreshed from host.volume.
-void save_settings();
+// Writes the seven bytes back, with the volume digit refreshed from host.volume. False when they
+// could not all be written; the file then holds what it held, or part of the new bytes over it.
+bool save_settings();
