@@ -25,6 +25,8 @@ void store_in_memory(DEVICE& memory, const uint8_t* bytes, uint32_t length, uint
 
 DataRecorder::DataRecorder(DEVICE& memory_map, uint8_t* machine_ram) : memory(memory_map), ram(machine_ram) {}
 
+DataRecorder::~DataRecorder() { take_back_unfinished_record(); }
+
 DataRecorder::Block DataRecorder::block_for(int32_t mode, uint32_t length, uint32_t address) const {
     if (mode == 0) return {mzt::read_word(ram + MONITOR_BLOCK_SIZE), mzt::read_word(ram + MONITOR_BLOCK_ADDRESS)};
     return {length & ADDRESS_MASK, address & ADDRESS_MASK};
@@ -186,7 +188,8 @@ int32_t DataRecorder::tape_write_header(int32_t mode, uint32_t length, uint32_t 
     header_awaiting_data.reset();
     const std::optional<uint64_t> start = write_save_tape(from_top ? "wb" : "ab", mzt::HEADER_SIZE);
     if (!start) return 0;
-    header_awaiting_data = UnfinishedRecord{write_tape_path, *start};
+    header_awaiting_data =
+        UnfinishedRecord{write_tape_path, *start, mzt::read_word(tape_buffer.data() + mzt::SIZE_OFFSET) != 0};
     notify(TAPE_WRITTEN);
     return 1;
 }
@@ -208,6 +211,13 @@ int32_t DataRecorder::tape_write_data(int32_t mode, uint32_t length, uint32_t ad
     // The header just written belongs to this block; without it the tape would end in half a record.
     if (record_start) shorten_file(write_tape_path, *record_start);
     return 0;
+}
+
+void DataRecorder::take_back_unfinished_record() {
+    const bool half_a_record = header_awaiting_data && header_awaiting_data->announces_data;
+    const std::optional<uint64_t> record_start = unfinished_record_start();
+    header_awaiting_data.reset();
+    if (half_a_record && record_start) shorten_file(write_tape_path, *record_start);
 }
 
 std::optional<uint64_t> DataRecorder::unfinished_record_start() const {

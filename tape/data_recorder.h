@@ -23,6 +23,9 @@ public:
     // memory: the memory map as the processor sees it; ram: the 64 KB RAM behind it, where the
     // monitor's header area lives whatever the bank state.
     DataRecorder(DEVICE& memory, uint8_t* ram);
+    ~DataRecorder();
+    DataRecorder(const DataRecorder&) = delete;
+    DataRecorder& operator=(const DataRecorder&) = delete;
 
     // Machine side. Mode 0: header to or from the monitor's area at 10F0, length and address
     // from 1102 and 1104; mode 1: length and address as given. Non-zero answers success.
@@ -52,6 +55,10 @@ public:
     bool rewind_save_tape();
     // Save "Forward to end": the next header written is appended.
     void forward_save_tape();
+    // For a run that ends, however it ends: a header just written whose data block never
+    // followed is taken off the save tape, so that the tape does not end in half a record.
+    // Also done when the recorder goes.
+    void take_back_unfinished_record();
 
     std::array<uint8_t, 128 + 65536> tape_buffer{};
     bool read_tape_inserted = false;
@@ -73,6 +80,7 @@ private:
     struct UnfinishedRecord {
         std::string path;
         uint64_t start;
+        bool announces_data;  // its size is not 0, so a record without data is half a record
     };
     enum class Transfer { none, read, written };
     struct WrittenBlock {

@@ -116,3 +116,50 @@ TEST_F(TapeTest, ReadTapeThatIsAlsoTheSaveTapeIsReadToItsNewEnd) {
     EXPECT_EQ(memory_at(0x8100, 3), SECOND.data);
     EXPECT_EQ(notices(), std::vector<intptr_t>{DataRecorder::TAPE_AT_TOP});
 }
+
+struct RunEndCase {
+    const char* name;
+    TapeRecord last;   // the record being saved when the run ends
+    bool data_written;  // whether its data block got written before the end
+    bool last_stays;    // whether it is on the tape afterwards
+};
+
+class RunEndDuringASaveTest : public TapeTest, public ::testing::WithParamInterface<RunEndCase> {};
+
+// A run may end between a header and its data (the window closed, the display gone): the
+// recorder going takes back a header whose data never followed, and only such a header.
+TEST_P(RunEndDuringASaveTest, LeavesOnlyWholeRecords) {
+    const RunEndCase& end = GetParam();
+    write_file("tape.mzt", tape_image({FIRST}));
+    {
+        DataRecorder ending{memory, ram.data()};
+        ASSERT_TRUE(ending.insert_save_tape(path("tape.mzt")));
+        put_program_in_machine(end.last);
+        ASSERT_EQ(ending.tape_write_header(0, 0, 0), 1);
+        if (end.data_written) {
+            ASSERT_EQ(ending.tape_write_data(0, 0, 0), 1);
+        }
+    }
+    EXPECT_EQ(file_bytes("tape.mzt"), end.last_stays ? tape_image({FIRST, end.last}) : tape_image({FIRST}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RunEndDuringASaveTest,
+    ::testing::Values(RunEndCase{"HeaderWithoutItsDataIsTakenBack", SECOND, false, false},
+                      RunEndCase{"HeaderOfAnEmptyBlockIsAWholeRecord", TapeRecord{.name = "EMPTY"}, false, true},
+                      RunEndCase{"RecordWithItsDataStays", SECOND, true, true}),
+    CaseName());
+
+TEST_F(TapeTest, RunEndAfterTheTapeChangedUnderTheHeaderLeavesTheFileAlone) {
+    write_file("tape.mzt", tape_image({FIRST}));
+    {
+        DataRecorder ending{memory, ram.data()};
+        ASSERT_TRUE(ending.insert_save_tape(path("tape.mzt")));
+        put_program_in_machine(SECOND);
+        ASSERT_EQ(ending.tape_write_header(0, 0, 0), 1);
+        // Something else wrote to the file meanwhile: what stands after the header is not ours
+        // to cut.
+        std::ofstream(path("tape.mzt"), std::ios::binary | std::ios::app) << "more";
+    }
+    EXPECT_EQ(file_bytes("tape.mzt").size(), tape_image({FIRST}).size() + 128 + 4);
+}
