@@ -1,4 +1,5 @@
 // pellanvortix-run: the emulator without a window, for tests and scripted runs.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "host/runner/session.h"
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails as on a full disk, which the tapes and the
+    // output files handle, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     runner::ParsedOptions parsed = runner::parse_options(arguments);
     if (!parsed.error.empty()) {
