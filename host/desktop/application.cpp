@@ -5,10 +5,13 @@
 #include "host/desktop/resources.h"
 #include "host/host_state.h"
 #include "host/rom_files.h"
+#include "host/settings.h"
 #include "platform/platform.h"
 
 namespace {
 platform::Platform& desktop() { return platform::current(); }
+
+Application* running_application = nullptr;
 }  // namespace
 
 bool Application::start() {
@@ -51,6 +54,14 @@ FramePacer::MessageTurn Application::handle_one_message() {
 
 int run_application() {
     Application application;
-    if (!application.start()) return 0;
-    return application.run();
+    running_application = &application;
+    const int exit_code = application.start() ? application.run() : 0;
+    running_application = nullptr;
+    return exit_code;
+}
+
+void keep_files_at_an_abrupt_end() {
+    if (!running_application || !running_application->powered_on()) return;
+    running_application->machine().memory->tape.take_back_unfinished_record();
+    save_settings();
 }

@@ -26,6 +26,8 @@ public:
     FramePacer::MessageTurn handle_one_message();
 
     Machine& machine() { return *assembled; }
+    // Whether start() got as far as powering the machine on.
+    bool powered_on() const { return schedule != nullptr; }
 
 private:
     std::unique_ptr<Machine> assembled;
@@ -37,3 +39,8 @@ private:
 // The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main
 // window could not be created, otherwise the quit message's.
 int run_application();
+
+// For an end the frame loop never sees (the display gone): what shutdown would keep is kept,
+// the save tape without a half-written record and the settings written, if the running
+// application got as far as powering the machine on.
+void keep_files_at_an_abrupt_end();

@@ -1,11 +1,14 @@
 #include "platform/desktop/desktop_platform.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -59,6 +62,18 @@ void show_only_set_check_marks() {
     g_object_unref(style);
 }
 
+std::function<void()> last_duties_on_display_loss;
+std::string connected_display;
+
+// GDK's own handler prints a paragraph and leaves at once. This one says it in one line and
+// first lets the program do what must not be lost; the display being gone, nothing else can
+// be done, and Xlib ends the program if the handler returns.
+int on_display_connection_lost(Display*) {
+    std::fprintf(stderr, "%s: lost the connection to the display %s\n", PROGRAM_NAME, connected_display.c_str());
+    if (last_duties_on_display_loss) last_duties_on_display_loss();
+    std::_Exit(DISPLAY_EXIT_CODE);
+}
+
 bool contains(const Rect& outer, const cairo_rectangle_t& inner) {
     return inner.x >= outer.left && inner.y >= outer.top && inner.x + inner.width <= outer.right &&
            inner.y + inner.height <= outer.bottom;
@@ -85,7 +100,16 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::open(std::string& error) {
         return nullptr;
     }
     show_only_set_check_marks();
+    GdkDisplay* display = gdk_display_get_default();
+    if (GDK_IS_X11_DISPLAY(display)) {
+        connected_display = gdk_display_get_name(display);
+        XSetIOErrorHandler(on_display_connection_lost);
+    }
     return std::unique_ptr<DesktopPlatform>(new DesktopPlatform(uses_evdev_keycodes()));
+}
+
+void DesktopPlatform::when_display_lost(std::function<void()> last_duties) {
+    last_duties_on_display_loss = std::move(last_duties);
 }
 
 DesktopPlatform::DesktopPlatform(bool evdev_keycodes)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ class MenuBar;
 // The names the desktop shows: in the mixer, the window list and the process list.
 constexpr const char* APPLICATION_NAME = "Pellanvortix";
 constexpr const char* PROGRAM_NAME = "pellanvortix";
+// The exit code when no display can be opened, or the one in use goes away.
+constexpr int DISPLAY_EXIT_CODE = 2;
 
 }  // namespace platform::desktop
 
@@ -37,6 +40,9 @@ class DesktopPlatform final : public Platform {
 public:
     // Connects to the desktop. Null with a one-line reason when no display can be opened.
     static std::unique_ptr<DesktopPlatform> open(std::string& error);
+    // When the connection to the display is lost the program cannot go on: it says so in one
+    // line on standard error, runs last_duties and ends with DISPLAY_EXIT_CODE.
+    static void when_display_lost(std::function<void()> last_duties);
     ~DesktopPlatform() override;
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
