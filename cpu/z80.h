@@ -111,6 +111,9 @@ private:
 
     template <typename StopCheck>
     void run(int32_t cycles, StopCheck stop_after_pass);
+    void instruction_pass(MEMORY& bus);
+    bool end_pass();
+    void wait_for_blanking(int32_t blanking_point);
     void check_interrupts();
     void end_instruction_pass();
     void accept_nmi();

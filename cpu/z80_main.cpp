@@ -284,6 +284,42 @@ void Z80::end_instruction_pass() {
     if (irq_request) check_interrupts();
 }
 
+// One pass of the loop that runs an instruction: fetched from the memory map `bus`, which the
+// caller holds in a register.
+[[gnu::always_inline]] inline void Z80::instruction_pass(MEMORY& bus) {
+    const uint32_t address = pc;
+    const uint8_t* const block = bus.cpu_fetch[address / MEMORY::fetch_block_size];
+    uint8_t op;
+    if (block != nullptr) [[likely]] {
+        op = block[address % MEMORY::fetch_block_size];
+        pc = static_cast<uint16_t>(address + 1);
+        ++refresh_count;
+    } else {
+        op = fetch_opcode_mapped();
+    }
+    execute_opcode(op);
+}
+
+// What follows an instruction pass when an interrupt is requested or a chain was deferred: the
+// rest of the chain, then the interrupt check. Answers false while the chain is incomplete,
+// which happens only when the grant is used up.
+bool Z80::end_pass() {
+    if (!resume_chain()) return false;
+    end_instruction_pass();
+    return true;
+}
+
+// A pass of its own, with its own interrupt check.
+void Z80::wait_for_blanking(int32_t blanking_point) {
+    time_snapshot = cycles_left;
+    cycles_left = blanking_point;
+    if (irq_request) check_interrupts();
+}
+
+// The line in two parts. Above the blanking point a video RAM access makes the processor wait
+// for the horizontal blank, so each pass looks for one, with the interrupt request and a
+// deferred chain in one test. From the blanking point on nothing waits, and the blank's flags
+// are cleared before every pass.
 template <typename StopCheck>
 void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
     start_time_us = host.emulated_time_us;
@@ -292,28 +328,28 @@ void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
     slice_budget = cycles_left;
     const int32_t blanking_point = static_cast<int32_t>(int64_t{cycles} * 63 / 228);
     host.live_clock = this;
-    MEMORY* const bus = memory;
+    MEMORY& bus = *memory;
 
+    bool stopped = false;
     if (chain_pending && resume_chain()) [[unlikely]]
         end_instruction_pass();
-    while (cycles_left > 0) {
-        if (cycles_left > blanking_point && bus->vram_access_flag) [[unlikely]] {
-            // Video RAM touched in the visible part of the line: wait for the horizontal blank.
-            time_snapshot = cycles_left;
-            cycles_left = blanking_point;
-            if (irq_request) check_interrupts();
+    while (!stopped && cycles_left > blanking_point) {
+        if (bus.vram_access_flag) [[unlikely]] {
+            wait_for_blanking(blanking_point);
         } else {
-            if (cycles_left <= blanking_point) {
-                bus->vram_access_flag = 0;
-                bus->line_status = 0;
-            }
-            execute_opcode(fetch_opcode());
-            if (irq_request | chain_pending) [[unlikely]] {
-                if (!resume_chain()) continue;
-                end_instruction_pass();
-            }
+            instruction_pass(bus);
+            if ((irq_request | chain_pending) && !end_pass()) [[unlikely]]
+                break;
         }
-        if (stop_after_pass()) break;
+        stopped = stop_after_pass();
+    }
+    while (!stopped && cycles_left > 0) {
+        bus.vram_access_flag = 0;
+        bus.line_status = 0;
+        instruction_pass(bus);
+        if ((irq_request | chain_pending) && !end_pass()) [[unlikely]]
+            break;
+        stopped = stop_after_pass();
     }
 
     slice_budget = cycles_left;
