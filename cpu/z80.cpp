@@ -1,5 +1,7 @@
 #include "cpu/z80.h"
 
+#include <algorithm>
+
 #include "cpu/z80_bus.h"
 #include "cpu/z80_tables.h"
 #include "tape/monitor_traps.h"
@@ -148,9 +150,31 @@ void Z80::write_word_bytes(uint16_t address, uint16_t value) {
     memory->write_memory8(static_cast<uint16_t>(address + 1), value >> 8);
 }
 
+namespace {
+
+// One bit per address from the first tape routine to the last: the monitor's idle loops run in
+// the blocks around them, where every fetch asks.
+constexpr uint16_t first_trap = *std::min_element(monitor_traps::addresses.begin(), monitor_traps::addresses.end());
+constexpr uint16_t last_trap = *std::max_element(monitor_traps::addresses.begin(), monitor_traps::addresses.end());
+constexpr std::array<uint8_t, (last_trap - first_trap) / 8 + 1> trap_bits = [] {
+    std::array<uint8_t, (last_trap - first_trap) / 8 + 1> bits{};
+    for (uint16_t trap : monitor_traps::addresses) {
+        const unsigned offset = trap - first_trap;
+        bits[offset / 8] = static_cast<uint8_t>(bits[offset / 8] | 1u << (offset % 8));
+    }
+    return bits;
+}();
+
+bool at_trap(uint16_t address) {
+    const unsigned offset = static_cast<uint16_t>(address - first_trap);
+    return offset <= last_trap - first_trap && (trap_bits[offset / 8] >> (offset % 8) & 1);
+}
+
+}  // namespace
+
 // R counts after the read, which nothing can tell apart, so that the bank state is read once.
 uint8_t Z80::fetch_opcode_mapped() {
-    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && monitor_traps::is_trap(pc)) {
+    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && at_trap(pc)) {
         ++refresh_count;
         return tape_hook();
     }
