@@ -60,8 +60,9 @@ protected:
     }
 
     // A few frames are plenty: the monitors stop within the first. The outputs of an earlier
-    // run go first, so that a run that writes none cannot pass on them.
-    Outcome run(const std::vector<std::string>& arguments) const {
+    // run go first, so that a run that writes none cannot pass on them. A launcher (a command
+    // and its arguments) starts the runner when given.
+    Outcome run(const std::vector<std::string>& arguments, std::vector<std::string> launcher = {}) const {
         for (const char* output : {"report.bin", "marker.bin", "header.bin", "stderr.txt"}) {
             std::filesystem::remove(path(output));
         }
@@ -70,7 +71,9 @@ protected:
                                         "--dump", "3000:1:" + path("marker.bin"),
                                         "--dump", "10F0:20:" + path("header.bin")};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        const ProgramRun run = run_program(RUNNER_PATH, all, "/dev/null", path("stderr.txt"));
+        launcher.push_back(RUNNER_PATH);
+        all.insert(all.begin(), launcher.begin() + 1, launcher.end());
+        const ProgramRun run = run_program(launcher.front(), all, "/dev/null", path("stderr.txt"));
         Outcome result;
         result.exit_code = run.exit_code;
         std::istringstream lines(run.err);
@@ -219,6 +222,20 @@ TEST_F(RunnerTapeTest, SavedProgramLoadsAndRuns) {
     const Outcome outcome = run({"--load", path("saved.mzt")});
     EXPECT_EQ(outcome.report, not_written);
     EXPECT_EQ(outcome.marker, 0xA5);
+}
+
+// Past the file-size limit a write fails as on a full disk: the runner goes on, the machine is
+// told, and the tape keeps its earlier record whole.
+TEST_F(RunnerTapeTest, SavePastTheFileSizeLimitFailsAndTheEarlierRecordStays) {
+    install_monitor("save");
+    const std::vector<uint8_t> earlier = tape_image({TapeRecord{.name = "EARLIER", .data = {1, 2, 3, 4}}});
+    write_file("saved.mzt", earlier);
+    // Room for the next header and one byte of its data.
+    const Outcome outcome =
+        run({"--save", path("saved.mzt")}, {"prlimit", "--fsize=" + std::to_string(earlier.size() + 128 + 1)});
+    ASSERT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.report, failed_at(2));
+    EXPECT_EQ(file_bytes("saved.mzt"), earlier);
 }
 
 struct SaveFailureCase {
