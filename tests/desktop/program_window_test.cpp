@@ -24,13 +24,6 @@ constexpr int CLIENT_HEIGHT = 641;
 constexpr int PICTURE_LEFT = 160;
 constexpr int PICTURE_TOP = 104;
 
-// Glyph c shows c on each of its 8 lines: a character cell shows its code as pixels.
-std::vector<uint8_t> byte_pattern_font() {
-    std::vector<uint8_t> font(4096);
-    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>((i / 8) & 0xFF);
-    return font;
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(directory.path.empty()); }

@@ -55,6 +55,14 @@ inline Picture read_ppm(const std::string& path) {
     return picture;
 }
 
+// A character generator whose glyph c shows c on each of its 8 lines: a character cell shows its
+// code as pixels, so that a test program can show bytes on the screen for a test to read.
+inline std::vector<uint8_t> byte_pattern_font() {
+    std::vector<uint8_t> font(4096);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>((i / 8) & 0xFF);
+    return font;
+}
+
 // The command's standard output; empty when it fails.
 inline std::string shell_output(const std::string& command) {
     std::string output;

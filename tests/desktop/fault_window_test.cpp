@@ -1,0 +1,554 @@
+// What the host can do to the desktop program under it, each with the program itself under
+// Xvfb: its read tape deleted or replaced while inserted, its save tape's disk full, its
+// settings file unwritable at exit, no audio device, and its display going away.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sched.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/window_test_support.h"
+#include "tests/rom/monitor_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+using namespace window_test;
+namespace fs = std::filesystem;
+
+constexpr const char* TITLE = "^Pellanvortix$";
+constexpr int CLIENT_HEIGHT = 641;
+// The screen picture's top-left corner in the client area, not stretched, and the menus'
+// places in the menu bar.
+constexpr int PICTURE_LEFT = 160;
+constexpr int PICTURE_TOP = 104;
+constexpr int LOAD_MENU_X = 113;
+constexpr int SAVE_MENU_X = 178;
+
+const std::vector<uint8_t> DEFAULT_SETTINGS{'0', '0', '0', '0', '5', 0x0D, 0x0A};
+const std::vector<uint8_t> OLD_SETTINGS{'1', '2', '1', '1', 'x'};
+
+void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Whether condition() comes true within the time given.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// Mounts need a mount namespace of the test's own, so that none outlives it; only a process
+// that may mount (root) gets one.
+bool may_mount() {
+    static const bool allowed = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return allowed;
+}
+
+class Mount {
+public:
+    Mount(const fs::path& at, const char* type, const char* source, unsigned long flags, const char* options)
+        : target(at), mounted(mount(source, at.c_str(), type, flags, options) == 0) {}
+    ~Mount() {
+        if (mounted) umount2(target.c_str(), MNT_DETACH);
+    }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    bool ok() const { return mounted; }
+
+private:
+    fs::path target;
+    bool mounted;
+};
+
+// A small filesystem of its own, at `at`.
+std::unique_ptr<Mount> small_filesystem(const fs::path& at, const std::string& size) {
+    fs::create_directories(at);
+    return std::make_unique<Mount>(at, "tmpfs", "tmpfs", 0, ("size=" + size).c_str());
+}
+
+// Fills the filesystem that holds `folder` to its last byte.
+void fill_up(const fs::path& folder) {
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::vector<char> block(512, 0x55);
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+    filler.clear();
+    for (char one = 0; filler.write(&one, 1) && filler.flush();) {
+    }
+}
+
+class FaultTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(directory.path.empty()); }
+
+    fs::path folder() const { return directory.path / "program-folder"; }
+
+    // The program in its folder with one of our Z80 programs as its monitor and the
+    // byte-pattern font, or with the built-in monitor and font for "builtin".
+    void install(const std::string& monitor) const {
+        fs::create_directories(folder());
+        fs::copy_file(PROGRAM_PATH, folder() / "pellanvortix");
+        if (monitor == "builtin") {
+            fs::copy_file(BUILTIN_IPL, folder() / "IPL.ROM");
+            fs::copy_file(BUILTIN_FONT, folder() / "FONT.ROM");
+        } else {
+            fs::copy_file(std::string(PROGRAM_DIR) + monitor + ".bin", folder() / "IPL.ROM");
+            write_bytes(folder() / "FONT.ROM", byte_pattern_font());
+        }
+    }
+
+    // Starts the installed program, silent unless the environment names an audio driver, its
+    // desktop files in the test's directory; with a limit, no file of it grows past that.
+    void start(std::vector<std::string> environment = {}, std::optional<rlim_t> file_size_limit = {}) {
+        environment.push_back("SDL_AUDIODRIVER=dummy");  // the first of a name counts
+        environment.push_back("XDG_DATA_HOME=" + directory.file("desktop-data"));
+        environment.push_back("GSETTINGS_BACKEND=memory");
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (file_size_limit) {
+            rlimit limited = saved;
+            limited.rlim_cur = *file_size_limit;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        program = std::make_unique<Program>((folder() / "pellanvortix").string(), std::vector<std::string>{},
+                                            directory.file("program"), environment);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        ASSERT_TRUE(program->started());
+        window = find_window(TITLE);
+        ASSERT_FALSE(window.empty()) << program->errors();
+        ASSERT_TRUE(focus(window));
+        menu_height = window_geometry(window).height - CLIENT_HEIGHT;
+    }
+
+    Picture screenshot() { return capture(window, directory.file("screen.ppm")); }
+
+    // Text row 0 as bytes, as a test program shows them with the byte-pattern font.
+    std::vector<uint8_t> cells(int count) {
+        const Picture picture = screenshot();
+        std::vector<uint8_t> bytes;
+        if (picture.pixels.empty()) return bytes;
+        for (int cell = 0; cell < count; ++cell) {
+            int bits = 0;
+            for (int k = 0; k < 8; ++k) {
+                bits = bits << 1 | (picture.at(PICTURE_LEFT + 2 * (cell * 8 + k), menu_height + PICTURE_TOP) != 0);
+            }
+            bytes.push_back(static_cast<uint8_t>(bits));
+        }
+        return bytes;
+    }
+
+    // The text screen under the built-in font, read back from the picture: each cell is the
+    // first glyph that draws exactly its pixels in some pair of colours.
+    std::string screen_text() {
+        static const std::vector<uint8_t> font = read_file(BUILTIN_FONT);
+        const Picture picture = screenshot();
+        monitor_test::Screen screen;
+        if (picture.pixels.empty() || font.size() < 2048) return {};
+        for (int row = 0; row < 25; ++row) {
+            std::vector<uint8_t> codes;
+            for (int column = 0; column < 40; ++column) {
+                const auto pixel = [&](int x, int y) {
+                    return picture.at(PICTURE_LEFT + 2 * (column * 8 + x), menu_height + PICTURE_TOP + 2 * (row * 8 + y));
+                };
+                int found = 0xFF;  // shown as '~'
+                for (int code = 0; code < 256 && found == 0xFF; ++code) {
+                    std::optional<uint32_t> colour[2];
+                    bool drawn = true;
+                    for (int y = 0; y < 8 && drawn; ++y) {
+                        for (int x = 0; x < 8 && drawn; ++x) {
+                            auto& expected = colour[font[static_cast<size_t>(code * 8 + y)] >> (7 - x) & 1];
+                            if (!expected) expected = pixel(x, y);
+                            drawn = *expected == pixel(x, y);
+                        }
+                    }
+                    if (drawn && (!colour[0] || !colour[1] || *colour[0] != *colour[1])) found = code;
+                }
+                codes.push_back(static_cast<uint8_t>(found));
+            }
+            screen.codes.push_back(codes);
+        }
+        return screen.all();
+    }
+
+    bool screen_shows(const std::string& text) {
+        return eventually([&] { return screen_text().find(text) != std::string::npos; });
+    }
+
+    // Keys as a user types them, each held long enough for the monitor's scan to see it:
+    // letters, digits, blanks and "\n" for Return.
+    void type(const std::string& text) {
+        for (char c : text) {
+            const std::string key = c == '\n' ? "Return" : c == ' ' ? "space" : std::string(1, static_cast<char>(std::tolower(c)));
+            ASSERT_TRUE(xdotool("keydown " + key));
+            std::this_thread::sleep_for(80ms);
+            ASSERT_TRUE(xdotool("keyup " + key));
+            std::this_thread::sleep_for(80ms);
+        }
+    }
+
+    // Load > Load MZT or Save > Save MZT, and the file typed into the dialog.
+    void choose_tape(int menu_x, const fs::path& tape) {
+        ASSERT_TRUE(xdotool("mousemove --window " + window + " " + std::to_string(menu_x) + " " +
+                            std::to_string(menu_height / 2) + " click 1"));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(xdotool("key Down Return"));
+        ASSERT_FALSE(find_window("^Data Recorder Tape$").empty());
+        // The open dialog takes a path in its location field, the save dialog in its name field.
+        ASSERT_TRUE(xdotool(menu_x == LOAD_MENU_X ? "key ctrl+l" : "key ctrl+a"));
+        ASSERT_TRUE(xdotool("type --delay 10 " + shell_quoted(tape.string())));
+        // A Return at once may go to the completion the location field offers.
+        ASSERT_TRUE(xdotool("sleep 0.5 key Return"));
+        ASSERT_TRUE(eventually([] { return shell_output("xdotool search --onlyvisible --name '^Data Recorder Tape$'").empty(); }));
+        ASSERT_TRUE(focus(window));
+    }
+
+    // Message boxes open: the windows of the program's name beside the main window.
+    int message_boxes() {
+        std::istringstream ids(shell_output("xdotool search --onlyvisible --name " + shell_quoted(TITLE)));
+        int count = 0;
+        for (std::string id; ids >> id;) ++count;
+        return count - 1;
+    }
+
+    void end_with_sigterm() {
+        program->send_signal(SIGTERM);
+        EXPECT_EQ(program->wait_exit(), 0) << program->errors();
+    }
+
+    TemporaryDirectory directory;
+    std::unique_ptr<Program> program;
+    std::string window;
+    int menu_height = 0;
+};
+
+// How far a count shown modulo 256 has moved on.
+int moved(uint8_t from, uint8_t to) { return static_cast<uint8_t>(to - from); }
+
+// --- the read tape changed under the program ------------------------------------------------
+
+// One record of 16 bytes loaded at 3000, the first of them `first`.
+std::vector<uint8_t> one_record_tape(uint8_t first) {
+    std::vector<uint8_t> data(16, 0x00);
+    data[0] = first;
+    return monitor_test::tape_record("DATA", 0x3000, 0x3000, data);
+}
+
+struct ReadTapeFault {
+    std::string name;
+    std::function<void(const fs::path& tape)> apply;
+    bool reads_go_on;  // a readable tape stands there afterwards
+    friend void PrintTo(const ReadTapeFault& c, std::ostream* os) { *os << c.name; }
+};
+
+class FaultReadTapeTest : public FaultTest, public ::testing::WithParamInterface<ReadTapeFault> {
+protected:
+    // The reader's counts once they have moved on `reads` times with nothing else moving, or
+    // nothing when they do not within a few seconds.
+    std::optional<std::vector<uint8_t>> after_reads(int reads, bool succeeding) {
+        const std::vector<uint8_t> before = cells(3);
+        if (before.size() != 3) return std::nullopt;
+        std::vector<uint8_t> now;
+        const size_t moving = succeeding ? 0 : 1;
+        if (!eventually([&] {
+                now = cells(3);
+                return now.size() == 3 && moved(before[moving], now[moving]) >= reads;
+            })) {
+            return std::nullopt;
+        }
+        if (now[1 - moving] != before[1 - moving]) return std::nullopt;
+        return now;
+    }
+};
+
+// The reader (tests/desktop/programs/tapeloop.asm) reads the tape ten times a second; whatever
+// stands at the tape's path, the program goes on reading, and once the tape is back its reads
+// succeed again.
+TEST_P(FaultReadTapeTest, ReadsFailAsTheRecorderSaysAndTheProgramGoesOn) {
+    const ReadTapeFault& fault = GetParam();
+    const fs::path tape = directory.path / "tape.mzt";
+    write_bytes(tape, one_record_tape(0xA1));
+    install("tapeloop");
+    start();
+    choose_tape(LOAD_MENU_X, tape);
+    std::optional<std::vector<uint8_t>> counts = after_reads(3, true);
+    ASSERT_TRUE(counts) << "the tape does not read";
+    EXPECT_EQ((*counts)[2], 0xA1);
+
+    fault.apply(tape);
+    // A read may have been under way: the counts are taken once the change shows.
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<uint8_t> shown = cells(3);
+        return shown.size() == 3 && (fault.reads_go_on ? shown[2] != 0xA1 : shown[1] != (*counts)[1]);
+    }));
+    counts = after_reads(5, fault.reads_go_on);
+    ASSERT_TRUE(counts) << "the reads do not go on as they should";
+    if (fault.reads_go_on) {
+        EXPECT_EQ((*counts)[2], 0xB2) << "the other tape's data";
+    }
+    EXPECT_EQ(message_boxes(), 0);
+
+    fs::remove_all(tape);
+    write_bytes(tape, one_record_tape(0xA1));
+    // Once a read has succeeded, every later one reads the tape put back.
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<uint8_t> shown = cells(3);
+        return shown.size() == 3 && shown[0] != (*counts)[0] && shown[2] == 0xA1;
+    }));
+    EXPECT_TRUE(after_reads(3, true)) << "the tape put back does not read";
+    end_with_sigterm();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultReadTapeTest,
+    ::testing::Values(ReadTapeFault{"Deleted", [](const fs::path& tape) { fs::remove(tape); }, false},
+                      ReadTapeFault{"ReplacedByAnotherTape",
+                                    [](const fs::path& tape) {
+                                        // As an editor saves: a new file renamed over the old one.
+                                        const fs::path other = tape.string() + ".new";
+                                        write_bytes(other, one_record_tape(0xB2));
+                                        fs::rename(other, tape);
+                                    },
+                                    true},
+                      ReadTapeFault{"ReplacedByADirectory",
+                                    [](const fs::path& tape) {
+                                        fs::remove(tape);
+                                        fs::create_directory(tape);
+                                    },
+                                    false},
+                      ReadTapeFault{"ReplacedByANamedPipe",
+                                    [](const fs::path& tape) {
+                                        fs::remove(tape);
+                                        ASSERT_EQ(mkfifo(tape.c_str(), 0600), 0);
+                                    },
+                                    false}),
+    CaseName());
+
+// --- the save tape's disk full ---------------------------------------------------------------
+
+struct FullDisk {
+    std::string name;
+    bool small_filesystem;  // a full filesystem of its own, or else a file-size limit
+    friend void PrintTo(const FullDisk& c, std::ostream* os) { *os << c.name; }
+};
+
+class FaultSaveTapeTest : public FaultTest, public ::testing::WithParamInterface<FullDisk> {};
+
+// A save that does not fit fails with the built-in monitor's message and leaves the tape as it
+// was; a smaller one that fits is saved after it.
+TEST_P(FaultSaveTapeTest, SaveThatDoesNotFitFailsAndLeavesTheEarlierRecords) {
+    const fs::path tapes = directory.path / "tapes";
+    std::unique_ptr<Mount> disk;
+    if (GetParam().small_filesystem) {
+        if (!may_mount()) GTEST_SKIP() << "mounting a small filesystem needs root";
+        disk = small_filesystem(tapes, "16k");
+        ASSERT_TRUE(disk->ok());
+    }
+    fs::create_directories(tapes);
+    const fs::path tape = tapes / "tape.mzt";
+    const std::vector<uint8_t> earlier = monitor_test::tape_record("EARLIER", 0x1200, 0x1200, std::vector<uint8_t>(16, 0x11));
+    write_bytes(tape, earlier);
+    if (disk) fill_up(tapes);
+    install("builtin");
+    // Room for the earlier record, a header and a small block, not for the large one.
+    start({}, GetParam().small_filesystem ? std::nullopt : std::optional<rlim_t>(4096));
+    ASSERT_TRUE(screen_shows("** PELLANVORTIX MONITOR **\n*"));
+    choose_tape(SAVE_MENU_X, tape);
+
+    type("S1200 2FFF 1200\n");
+    ASSERT_TRUE(screen_shows("NAME?"));
+    type("LARGE\n");
+    EXPECT_TRUE(screen_shows("WRITING LARGE\nWRITE ERROR: NO SAVE TAPE?\n*")) << screen_text();
+    EXPECT_EQ(read_file(tape.string()), earlier);
+
+    type("S1200 120F 1200\n");
+    ASSERT_TRUE(screen_shows("NAME?"));
+    type("SMALL\n");
+    EXPECT_TRUE(screen_shows("WRITING SMALL\nOK\n*")) << screen_text();
+    const std::vector<uint8_t> saved = read_file(tape.string());
+    ASSERT_EQ(saved.size(), earlier.size() + 128 + 16);
+    EXPECT_TRUE(std::equal(earlier.begin(), earlier.end(), saved.begin()));
+    EXPECT_EQ(std::string(saved.begin() + static_cast<std::ptrdiff_t>(earlier.size()) + 1,
+                          saved.begin() + static_cast<std::ptrdiff_t>(earlier.size()) + 6),
+              "SMALL");
+    end_with_sigterm();
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FaultSaveTapeTest,
+                         ::testing::Values(FullDisk{"FileSizeLimit", false}, FullDisk{"FullFilesystem", true}),
+                         CaseName());
+
+// --- the settings file unwritable at exit ----------------------------------------------------
+
+struct UnwritableSettings {
+    std::string name;
+    enum class Kind { directory_in_its_place, file_size_limit, read_only_folder, full_filesystem } kind;
+    std::vector<uint8_t> expected;  // ss.txt after the exit; empty: still a directory
+    friend void PrintTo(const UnwritableSettings& c, std::ostream* os) { *os << c.name; }
+};
+
+class FaultSettingsTest : public FaultTest, public ::testing::WithParamInterface<UnwritableSettings> {};
+
+// The program ends as always, with exit code 0, and the settings file is either written or
+// left as it was: never emptied.
+TEST_P(FaultSettingsTest, ProgramEndsInOrderAndTheFileIsNeverCutShort) {
+    using Kind = UnwritableSettings::Kind;
+    const UnwritableSettings& c = GetParam();
+    std::unique_ptr<Mount> disk;
+    std::unique_ptr<Mount> read_only;
+    if (c.kind == Kind::read_only_folder || c.kind == Kind::full_filesystem) {
+        if (!may_mount()) GTEST_SKIP() << "mounting needs root";
+    }
+    if (c.kind == Kind::full_filesystem) {
+        // Room for the program, filled up once it is in place.
+        disk = small_filesystem(folder(), std::to_string(fs::file_size(PROGRAM_PATH) + (1 << 20)));
+        ASSERT_TRUE(disk->ok());
+    }
+    install("keyecho");
+    if (c.kind == Kind::directory_in_its_place) {
+        fs::create_directory(folder() / "ss.txt");
+    } else {
+        write_bytes(folder() / "ss.txt", OLD_SETTINGS);
+    }
+    if (c.kind == Kind::full_filesystem) fill_up(folder());
+    if (c.kind == Kind::read_only_folder) {
+        read_only = std::make_unique<Mount>(folder(), nullptr, folder().c_str(), MS_BIND, nullptr);
+        ASSERT_TRUE(read_only->ok());
+        ASSERT_EQ(mount(nullptr, folder().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    }
+    start({}, c.kind == Kind::file_size_limit ? std::optional<rlim_t>(0) : std::nullopt);
+    ASSERT_TRUE(eventually([&] { return cells(1).size() == 1; }));
+    end_with_sigterm();
+    if (c.expected.empty()) {
+        EXPECT_TRUE(fs::is_directory(folder() / "ss.txt"));
+    } else {
+        EXPECT_EQ(read_file((folder() / "ss.txt").string()), c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FaultSettingsTest,
+    ::testing::Values(
+        UnwritableSettings{"DirectoryInItsPlace", UnwritableSettings::Kind::directory_in_its_place, {}},
+        UnwritableSettings{"FileSizeLimitKeepsTheOldFile", UnwritableSettings::Kind::file_size_limit, OLD_SETTINGS},
+        UnwritableSettings{"ReadOnlyFolderKeepsTheOldFile", UnwritableSettings::Kind::read_only_folder, OLD_SETTINGS},
+        // Written over the old bytes, a full disk has room for the new ones.
+        UnwritableSettings{"FullFilesystemStillTakesTheNewSettings", UnwritableSettings::Kind::full_filesystem,
+                           {'1', '2', '1', '1', '5', 0x0D, 0x0A}}),
+    CaseName());
+
+// --- no audio device -----------------------------------------------------------------------
+
+struct NoAudio {
+    std::string name;
+    std::vector<std::string> environment;  // with the test's directory for {dir}
+    friend void PrintTo(const NoAudio& c, std::ostream* os) { *os << c.name; }
+};
+
+class FaultAudioTest : public FaultTest, public ::testing::WithParamInterface<NoAudio> {};
+
+// The tone program (tests/desktop/programs/toneloop.asm) counts its tones, ten a second: it runs
+// at its pace without a sound device, and the program ends in order.
+TEST_P(FaultAudioTest, ProgramRunsSilentlyAtFullSpeed) {
+    std::vector<std::string> environment;
+    for (std::string setting : GetParam().environment) {
+        const size_t at = setting.find("{dir}");
+        if (at != std::string::npos) setting.replace(at, 5, directory.path.string());
+        environment.push_back(setting);
+    }
+    install("toneloop");
+    start(environment);
+    std::vector<uint8_t> first;
+    ASSERT_TRUE(eventually([&] {
+        first = cells(1);
+        return first.size() == 1 && first[0] != 0;
+    }));
+    std::this_thread::sleep_for(2s);
+    const std::vector<uint8_t> later = cells(1);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_GE(moved(first[0], later[0]), 15) << "about 20 tones in 2 s";
+    end_with_sigterm();
+    EXPECT_EQ(read_file((folder() / "ss.txt").string()), DEFAULT_SETTINGS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, FaultAudioTest,
+    ::testing::Values(NoAudio{"UnknownDriver", {"SDL_AUDIODRIVER=nosuchdriver"}},
+                      NoAudio{"AlsaWithoutTheDevice", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=nosuchdevice"}},
+                      NoAudio{"PulseAudioWithoutAServer",
+                              {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=unix:{dir}/no-server"}},
+                      NoAudio{"DiskDriverWithoutItsFolder",
+                              {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE={dir}/missing/output.raw"}}),
+    CaseName());
+
+// --- the display going away ----------------------------------------------------------------
+
+// Record n of the saving program (tests/desktop/programs/saveloop.asm).
+std::vector<uint8_t> slow_record(uint16_t n) {
+    return monitor_test::tape_record("SLOW", 0x3000, n, std::vector<uint8_t>(1024, static_cast<uint8_t>(n)));
+}
+
+// An X server of the test's own, so that it can be ended under the program.
+class FaultDisplayTest : public FaultTest {
+protected:
+    void SetUp() override {
+        FaultTest::SetUp();
+        std::istringstream path(shell_output("command -v Xvfb"));
+        std::string xvfb;
+        path >> xvfb;
+        server = std::make_unique<Program>(xvfb, std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                                                          "-nolisten", "tcp"},
+                                           directory.file("xvfb"));
+        ASSERT_TRUE(eventually([&] { return server->output().find('\n') != std::string::npos; }));
+        display = ":" + server->output().substr(0, server->output().find('\n'));
+        saved_display = std::getenv("DISPLAY");
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    void TearDown() override { setenv("DISPLAY", saved_display.c_str(), 1); }
+
+    std::unique_ptr<Program> server;
+    std::string display;
+    std::string saved_display;
+};
+
+// Ended while a header stands on the tape and its data block is not written yet: the program
+// says so in one line and ends with exit code 2, the tape holds whole records only, and the
+// settings are written.
+TEST_F(FaultDisplayTest, ProgramEndsInOrderAndTheTapeKeepsWholeRecords) {
+    const fs::path tape = directory.path / "slow.mzt";
+    const std::vector<uint8_t> earlier = monitor_test::tape_record("EARLIER", 0x1200, 0x1200, std::vector<uint8_t>(16, 0x11));
+    write_bytes(tape, earlier);
+    install("saveloop");
+    start();
+    choose_tape(SAVE_MENU_X, tape);
+    const size_t record_size = slow_record(0).size();
+    const auto records_on_tape = [&] { return (fs::file_size(tape) - earlier.size()) / record_size; };
+    ASSERT_TRUE(eventually([&] {
+        return records_on_tape() >= 1 && (fs::file_size(tape) - earlier.size()) % record_size == 128;
+    }));
+    server->send_signal(SIGKILL);
+
+    EXPECT_EQ(program->wait_exit(), 2);
+    EXPECT_EQ(program->errors(), "pellanvortix: lost the connection to the display " + display + "\n");
+    std::vector<uint8_t> expected = earlier;
+    for (size_t n = 0; n < records_on_tape(); ++n) {
+        const std::vector<uint8_t> record = slow_record(static_cast<uint16_t>(n));
+        expected.insert(expected.end(), record.begin(), record.end());
+    }
+    EXPECT_EQ(read_file(tape.string()), expected);
+    EXPECT_EQ(read_file((folder() / "ss.txt").string()), DEFAULT_SETTINGS);
+}
+
+}  // namespace
