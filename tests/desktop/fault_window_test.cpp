@@ -30,7 +30,6 @@ constexpr int CLIENT_HEIGHT = 641;
 // places in the menu bar.
 constexpr int PICTURE_LEFT = 160;
 constexpr int PICTURE_TOP = 104;
-constexpr int LOAD_MENU_X = 113;
 constexpr int SAVE_MENU_X = 178;
 
 const std::vector<uint8_t> DEFAULT_SETTINGS{'0', '0', '0', '0', '5', 0x0D, 0x0A};
@@ -199,28 +198,39 @@ protected:
         }
     }
 
-    // Load > Load MZT or Save > Save MZT, and the file typed into the dialog.
-    void choose_tape(int menu_x, const fs::path& tape) {
-        ASSERT_TRUE(xdotool("mousemove --window " + window + " " + std::to_string(menu_x) + " " +
+    // Save > Save MZT with the dialog's proposal taken: "save.mzt" in the program's folder.
+    // (A path typed into the dialog goes through its completion, which GTK leaks now and then.)
+    void choose_proposed_save_tape() {
+        ASSERT_TRUE(xdotool("mousemove --window " + window + " " + std::to_string(SAVE_MENU_X) + " " +
                             std::to_string(menu_height / 2) + " click 1"));
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(xdotool("key Down Return"));
         ASSERT_FALSE(find_window("^Data Recorder Tape$").empty());
-        // The open dialog takes a path in its location field, the save dialog in its name field.
-        ASSERT_TRUE(xdotool(menu_x == LOAD_MENU_X ? "key ctrl+l" : "key ctrl+a"));
-        ASSERT_TRUE(xdotool("type --delay 10 " + shell_quoted(tape.string())));
-        // A Return at once may go to the completion the location field offers.
-        ASSERT_TRUE(xdotool("sleep 0.5 key Return"));
+        ASSERT_TRUE(xdotool("key Return"));
         ASSERT_TRUE(eventually([] { return shell_output("xdotool search --onlyvisible --name '^Data Recorder Tape$'").empty(); }));
         ASSERT_TRUE(focus(window));
     }
 
-    // Message boxes open: the windows of the program's name beside the main window.
+    // The tape dragged from another window and dropped on the program's, which inserts it as
+    // the read tape as Load MZT does. The path needs no escapes in its URI.
+    void drop_read_tape(const fs::path& tape) {
+        drag_source = std::make_unique<Program>(DRAG_SOURCE_PATH, std::vector<std::string>{"file://" + tape.string()},
+                                                directory.file("source"));
+        const std::string source_window = find_window("^Drag source$");
+        ASSERT_FALSE(source_window.empty());
+        ASSERT_TRUE(xdotool("windowmove --sync " + source_window + " 1200 300"));
+        ASSERT_TRUE(xdotool("mousemove 1300 400 mousedown 1 sleep 0.2 mousemove 1280 400 sleep 0.2 mousemove 1000 400"
+                            " sleep 0.2 mousemove 480 300 sleep 0.2 mousemove 470 310 sleep 0.3 mouseup 1"));
+        ASSERT_TRUE(focus(window));
+    }
+
+    // Message boxes open: the windows of the program's name beside the main window, leaving out
+    // the 1 x 1 one GTK keeps for taking drops.
     int message_boxes() {
         std::istringstream ids(shell_output("xdotool search --onlyvisible --name " + shell_quoted(TITLE)));
         int count = 0;
-        for (std::string id; ids >> id;) ++count;
-        return count - 1;
+        for (std::string id; ids >> id;) count += id != window && window_geometry(id).width > 1;
+        return count;
     }
 
     void end_with_sigterm() {
@@ -230,6 +240,7 @@ protected:
 
     TemporaryDirectory directory;
     std::unique_ptr<Program> program;
+    std::unique_ptr<Program> drag_source;
     std::string window;
     int menu_height = 0;
 };
@@ -282,7 +293,7 @@ TEST_P(FaultReadTapeTest, ReadsFailAsTheRecorderSaysAndTheProgramGoesOn) {
     write_bytes(tape, one_record_tape(0xA1));
     install("tapeloop");
     start();
-    choose_tape(LOAD_MENU_X, tape);
+    drop_read_tape(tape);
     std::optional<std::vector<uint8_t>> counts = after_reads(3, true);
     ASSERT_TRUE(counts) << "the tape does not read";
     EXPECT_EQ((*counts)[2], 0xA1);
@@ -349,23 +360,23 @@ class FaultSaveTapeTest : public FaultTest, public ::testing::WithParamInterface
 // A save that does not fit fails with the built-in monitor's message and leaves the tape as it
 // was; a smaller one that fits is saved after it.
 TEST_P(FaultSaveTapeTest, SaveThatDoesNotFitFailsAndLeavesTheEarlierRecords) {
-    const fs::path tapes = directory.path / "tapes";
     std::unique_ptr<Mount> disk;
     if (GetParam().small_filesystem) {
         if (!may_mount()) GTEST_SKIP() << "mounting a small filesystem needs root";
-        disk = small_filesystem(tapes, "16k");
+        // Room for the program; what is left after the earlier record, filled up.
+        disk = small_filesystem(folder(), std::to_string(fs::file_size(PROGRAM_PATH) + 65536));
         ASSERT_TRUE(disk->ok());
     }
-    fs::create_directories(tapes);
-    const fs::path tape = tapes / "tape.mzt";
+    install("builtin");
+    const fs::path tape = folder() / "save.mzt";
     const std::vector<uint8_t> earlier = monitor_test::tape_record("EARLIER", 0x1200, 0x1200, std::vector<uint8_t>(16, 0x11));
     write_bytes(tape, earlier);
-    if (disk) fill_up(tapes);
-    install("builtin");
-    // Room for the earlier record, a header and a small block, not for the large one.
+    if (disk) fill_up(folder());
+    // Room for the earlier record, a header and a small block, not for the large one: a full
+    // filesystem's last page holds them, and so does the limit.
     start({}, GetParam().small_filesystem ? std::nullopt : std::optional<rlim_t>(4096));
     ASSERT_TRUE(screen_shows("** PELLANVORTIX MONITOR **\n*"));
-    choose_tape(SAVE_MENU_X, tape);
+    choose_proposed_save_tape();
 
     type("S1200 2FFF 1200\n");
     ASSERT_TRUE(screen_shows("NAME?"));
@@ -527,12 +538,12 @@ protected:
 // says so in one line and ends with exit code 2, the tape holds whole records only, and the
 // settings are written.
 TEST_F(FaultDisplayTest, ProgramEndsInOrderAndTheTapeKeepsWholeRecords) {
-    const fs::path tape = directory.path / "slow.mzt";
+    install("saveloop");
+    const fs::path tape = folder() / "save.mzt";
     const std::vector<uint8_t> earlier = monitor_test::tape_record("EARLIER", 0x1200, 0x1200, std::vector<uint8_t>(16, 0x11));
     write_bytes(tape, earlier);
-    install("saveloop");
     start();
-    choose_tape(SAVE_MENU_X, tape);
+    choose_proposed_save_tape();
     const size_t record_size = slow_record(0).size();
     const auto records_on_tape = [&] { return (fs::file_size(tape) - earlier.size()) / record_size; };
     ASSERT_TRUE(eventually([&] {
