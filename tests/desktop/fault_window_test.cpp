@@ -224,6 +224,14 @@ protected:
         ASSERT_TRUE(focus(window));
     }
 
+    // Once the reader shows a read that succeeded, the tape is in.
+    void wait_until_the_tape_reads() {
+        ASSERT_TRUE(eventually([&] {
+            const std::vector<uint8_t> shown = cells(1);
+            return shown.size() == 1 && shown[0] != 0;
+        })) << "the tape does not read";
+    }
+
     // Message boxes open: the windows of the program's name beside the main window, leaving out
     // the 1 x 1 one GTK keeps for taking drops.
     int message_boxes() {
@@ -294,6 +302,7 @@ TEST_P(FaultReadTapeTest, ReadsFailAsTheRecorderSaysAndTheProgramGoesOn) {
     install("tapeloop");
     start();
     drop_read_tape(tape);
+    wait_until_the_tape_reads();
     std::optional<std::vector<uint8_t>> counts = after_reads(3, true);
     ASSERT_TRUE(counts) << "the tape does not read";
     EXPECT_EQ((*counts)[2], 0xA1);
