@@ -61,6 +61,15 @@ void Z80::store_time() {
     // The part of a microsecond left over is carried to the next call, so that the time kept
     // over many short grants does not fall behind the cycles actually run.
     const int64_t scaled = elapsed_time_scaled(cycles_left);
+    // A scan line's worth fits in 32 bits, where the division costs a fraction of a 64-bit one;
+    // it comes once per line.
+    if (scaled >= 0 && scaled <= UINT32_MAX && clock <= UINT32_MAX) {
+        const auto narrow = static_cast<uint32_t>(scaled);
+        const auto divisor = static_cast<uint32_t>(clock);
+        host.emulated_time_us = start_time_us + narrow / divisor;
+        time_fraction = narrow % divisor;
+        return;
+    }
     host.emulated_time_us = start_time_us + scaled / clock;
     time_fraction = scaled % clock;
 }
