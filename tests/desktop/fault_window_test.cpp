@@ -533,7 +533,8 @@ protected:
                                            directory.file("xvfb"));
         ASSERT_TRUE(eventually([&] { return server->output().find('\n') != std::string::npos; }));
         display = ":" + server->output().substr(0, server->output().find('\n'));
-        saved_display = std::getenv("DISPLAY");
+        const char* outer = std::getenv("DISPLAY");
+        saved_display = outer ? outer : "";
         setenv("DISPLAY", display.c_str(), 1);
     }
     void TearDown() override { setenv("DISPLAY", saved_display.c_str(), 1); }
