@@ -9,7 +9,7 @@ packages=(
   z80asm                     # assembling the built-in monitor and the Z80 test programs
   libgtk-3-dev libsdl2-dev   # the desktop program: windows (GTK 3) and sound (SDL2)
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
-  libz80ex-dev               # the processor benchmark's reference core
+  libz80ex-dev time          # the benchmarks: the processor's reference core, peak memory
   clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
 )
 

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table: each figure, its target and whether it is met.
+# Builds the optimised programs in build/ first (the workloads are part of the default build).
+#
+#     scripts/bench.sh [--short] [BUILD_DIR]
+#
+# --short: the desktop for 1 minute instead of 10 and ZEXDOC once instead of twice, for a quick
+# look. Single-core figures run on one core chosen by BENCH_CORE (default 2). The whole run
+# takes about half an hour; BENCHMARKS.md says what each figure means.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+desktop_seconds=600
+zexdoc_rounds=2
+if [ "${1:-}" = "--short" ]; then
+  desktop_seconds=65
+  zexdoc_rounds=1
+  shift
+fi
+build=${1:-build}
+core=${BENCH_CORE:-2}
+zexdoc=../shared/z80tests/zexdoc.com
+
+if [ "$build" = build ]; then
+  scripts/install-deps.sh >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j"$(nproc)" >/dev/null
+fi
+bin=$build/bin
+programs=$build/bench/programs
+one_core=(taskset -c "$core")
+
+rows=()
+# figure, measured, target (as text), met (yes/no)
+row() { rows+=("$1|$2|$3|$4"); }
+at_least() { awk -v v="$1" -v t="$2" 'BEGIN { print (v >= t) ? "yes" : "no" }'; }
+below() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? "yes" : "no" }'; }
+
+# --- the processor against z80ex ---------------------------------------------------------------
+
+compare_z80ex() {
+  local name=$1
+  shift
+  local output ratio
+  output=$("${one_core[@]}" "$bin/z80-bench" "$@")
+  echo "$output" | sed "s/^/  $name: /" >&2
+  ratio=$(echo "$output" | awk '/^ratio:/ { print $2 }')
+  row "processor, $name: x z80ex" "$ratio" ">= 3.5" "$(at_least "$ratio" 3.5)"
+}
+
+if [ -f "$zexdoc" ]; then
+  compare_z80ex "whole ZEXDOC" "$zexdoc" --to-the-end --rounds "$zexdoc_rounds"
+else
+  row "processor, whole ZEXDOC: x z80ex" "skipped ($zexdoc missing)" ">= 3.5" "-"
+fi
+compare_z80ex "mixed program" "$programs/mixed.bin" --t-states 4000000000 --interrupt-every 4000 --rounds 3
+
+# Speed over 10^6 to 10^9 instructions: flat when the slowest is within 10 % of the fastest.
+growth=$("${one_core[@]}" "$bin/z80-bench" "$programs/mixed.bin" --interrupt-every 4000 --rounds 3 \
+  --instructions 1000000,10000000,100000000,1000000000)
+echo "$growth" | sed 's/^/  growth: /' >&2
+speeds=$(echo "$growth" | awk '{ print $(NF-2) }' | paste -sd' ')
+spread=$(echo "$speeds" | awk '{ lo = $1; hi = $1; for (i = 2; i <= NF; i++) { if ($i < lo) lo = $i; if ($i > hi) hi = $i }
+  printf "%.1f", 100 * (hi - lo) / hi }')
+row "processor MHz at 10^6 / 10^7 / 10^8 / 10^9 instructions" "$speeds (spread $spread %)" "flat (spread < 10 %)" \
+  "$(below "$spread" 10)"
+
+# --- the whole machine, pellanvortix-run on one core ---------------------------------------------
+
+workdir=$(mktemp -d)
+trap 'rm -rf "$workdir"' EXIT
+machine_dir() {  # a program folder with the workload in the monitor ROM's place (or the monitor)
+  local folder=$workdir/$1
+  mkdir -p "$folder"
+  cp "$bin/FONT.ROM" "$folder/"
+  if [ "$1" = monitor ]; then cp "$bin/IPL.ROM" "$folder/"; else cp "$programs/$1.bin" "$folder/IPL.ROM"; fi
+  echo "$folder"
+}
+run_report() {  # folder frames: "seconds speed max_rss_kb"
+  local out
+  out=$( { /usr/bin/time -f "rss %M" "${one_core[@]}" "$bin/pellanvortix-run" --dir "$1" --frames "$2" --report; } 2>&1)
+  echo "$out" | awk '/^frames/ { gsub(",", ""); wall = $7; speed = $10 } /^rss/ { rss = $2 }
+    END { sub("x", "", speed); print wall, speed, rss }'
+}
+best_speed() {  # folder: the fastest of three runs of 10^4 frames
+  local best=0 speed
+  for _ in 1 2 3; do
+    speed=$(run_report "$1" 10000 | awk '{ print $2 }')
+    best=$(awk -v a="$best" -v b="$speed" 'BEGIN { print (b > a) ? b : a }')
+  done
+  echo "$best"
+}
+
+while read -r name target text; do
+  folder=$(machine_dir "$name")
+  speed=$(best_speed "$folder")
+  row "runner, $text: x real time" "$speed" ">= $target" "$(at_least "$speed" "$target")"
+  read -r _ _ rss_small < <(run_report "$folder" 10000)
+  read -r _ _ rss_large < <(run_report "$folder" 100000)
+  growth_mb=$(awk -v a="$rss_small" -v b="$rss_large" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
+  row "runner, $text: resident memory 10^5 minus 10^4 frames" "$growth_mb MB" "< 5 MB" "$(below "$growth_mb" 5)"
+done <<'WORKLOADS'
+monitor 350 (a) monitor at its prompt
+screen_rewrite 250 (b) all cells and colours rewritten
+tones 300 (c) tones playing
+counter0_same 250 (d) counter 0 written every 20 cycles, same count
+counter0_varying 250 (d) counter 0 written every 20 cycles, new count
+WORKLOADS
+
+# The runner's time for 10^3, 10^4 and 10^5 frames of the monitor: linear when the time per
+# frame of each is within 10 % of the longest run's.
+folder=$workdir/monitor
+times=()
+for frames in 1000 10000 100000; do
+  read -r wall _ _ < <(run_report "$folder" "$frames")
+  times+=("$wall")
+done
+per_frame=$(awk -v a="${times[0]}" -v b="${times[1]}" -v c="${times[2]}" \
+  'BEGIN { printf "%.1f / %.1f / %.1f", 1e6 * a / 1e3, 1e6 * b / 1e4, 1e6 * c / 1e5 }')
+worst=$(awk -v a="${times[0]}" -v b="${times[1]}" -v c="${times[2]}" 'BEGIN { x = c / 1e5
+  d1 = (a / 1e3 - x) / x; d2 = (b / 1e4 - x) / x; if (d1 < 0) d1 = -d1; if (d2 < 0) d2 = -d2
+  printf "%.1f", 100 * (d1 > d2 ? d1 : d2) }')
+row "runner us per frame at 10^3 / 10^4 / 10^5 frames" "$per_frame (off by $worst %)" "linear (within 10 %)" \
+  "$(below "$worst" 10)"
+
+# --- the desktop program under Xvfb -------------------------------------------------------------
+
+first=$((desktop_seconds > 120 ? 60 : 30))
+last=$((desktop_seconds - 5))
+still=$(bench/desktop_cost.sh "$build" "$bin/IPL.ROM" "$desktop_seconds" "$first" "$last" 2>/dev/null)
+cpu=$(echo "$still" | awk '/^cpu/ { print $2 }')
+row "desktop, monitor at its prompt: % of one core" "$cpu" "< 3" "$(below "$cpu" 3)"
+rss_first=$(echo "$still" | awk "/^rss_kb_at_$first / { print \$2 }")
+rss_last=$(echo "$still" | awk "/^rss_kb_at_$last / { print \$2 }")
+rss_growth=$(awk -v a="$rss_first" -v b="$rss_last" 'BEGIN { printf "%.2f", (b - a) / 1024 }')
+row "desktop, resident memory at $last s minus at $first s" "$rss_growth MB" "< 1 MB" \
+  "$(below "$rss_growth" 1)"
+changing=$(bench/desktop_cost.sh "$build" "$programs/screen_rewrite.bin" 60 2>/dev/null)
+cpu=$(echo "$changing" | awk '/^cpu/ { print $2 }')
+row "desktop, screen changing every frame: % of one core" "$cpu" "< 8" "$(below "$cpu" 8)"
+
+# --- the table ----------------------------------------------------------------------------------
+
+echo
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores," \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg); one-core figures on core $core"
+printf '%s\n' "${rows[@]}" | awk -F'|' '
+  { figure[NR] = $1; value[NR] = $2; target[NR] = $3; met[NR] = $4; if (length($1) > w) w = length($1); if (length($2) > v) v = length($2) }
+  END { printf "%-" w "s  %-" v "s  %-20s  %s\n", "figure", "measured", "target", "met"
+        for (i = 1; i <= NR; i++) printf "%-" w "s  %-" v "s  %-20s  %s\n", figure[i], value[i], target[i], met[i] }'
