@@ -35,7 +35,6 @@ write_data:
         place 0x04D8
 read_header:
         tape_failure
-        include 'timing.asm'
 
         place 0x04F8
 read_data:
@@ -50,6 +49,9 @@ verify:
         include 'tape_commands.asm'
         include 'messages.asm'
         include 'editor.asm'
+        ; The line waits are the monitor's busiest loop: away from the blocks around the tape
+        ; routines, where every opcode fetch is checked for a routine's address.
+        include 'timing.asm'
 
         place 0x09B3
         include 'keyboard.asm'          ; wait_key at 09B3
