@@ -107,13 +107,17 @@ counter0_same 250 (d) counter 0 written every 20 cycles, same count
 counter0_varying 250 (d) counter 0 written every 20 cycles, new count
 WORKLOADS
 
-# The runner's time for 10^3, 10^4 and 10^5 frames of the monitor: linear when the time per
-# frame of each is within 10 % of the longest run's.
+# The runner's time for 10^3, 10^4 and 10^5 frames of the monitor, the shortest of three rounds
+# that take the three in turn (one run moves by a third on a shared machine): linear when the
+# time per frame of each is within 10 % of the longest run's.
 folder=$workdir/monitor
+sizes=(1000 10000 100000)
 times=()
-for frames in 1000 10000 100000; do
-  read -r wall _ _ < <(run_report "$folder" "$frames")
-  times+=("$wall")
+for _ in 1 2 3; do
+  for index in 0 1 2; do
+    read -r wall _ _ < <(run_report "$folder" "${sizes[index]}")
+    times[index]=$(awk -v a="${times[index]:-$wall}" -v b="$wall" 'BEGIN { print (b < a) ? b : a }')
+  done
 done
 per_frame=$(awk -v a="${times[0]}" -v b="${times[1]}" -v c="${times[2]}" \
   'BEGIN { printf "%.1f / %.1f / %.1f", 1e6 * a / 1e3, 1e6 * b / 1e4, 1e6 * c / 1e5 }')
