@@ -86,7 +86,6 @@ int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t a
     header_just_read = false;
     if (const auto next = next_record_start(file)) read_position = *next;
     tape_buffer.fill(0);
-    if (read_position != 0 && read_position >= read_tape_size) return end_of_tape();
     file.seek(read_position);
     if (uint64_t{read_position} + mzt::HEADER_SIZE > read_tape_size) return end_of_tape();
     file.read(tape_buffer.data(), mzt::HEADER_SIZE);
