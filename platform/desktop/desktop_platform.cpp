@@ -95,6 +95,9 @@ using namespace desktop;
 std::unique_ptr<DesktopPlatform> DesktopPlatform::open(std::string& error) {
     g_set_prgname(PROGRAM_NAME);
     g_set_application_name(APPLICATION_NAME);
+    // GTK's accessibility bridge is of no use to a window that is one picture, and where the
+    // desktop session has no accessibility bus it prints a warning into our own output.
+    setenv("NO_AT_BRIDGE", "1", 1);
     if (!gtk_init_check(nullptr, nullptr)) {
         error = display_problem();
         return nullptr;
@@ -490,7 +493,16 @@ bool DesktopPlatform::save_file_dialog(FileDialog& dialog) {
 
 // --- wave output --------------------------------------------------------------------------
 
-bool DesktopPlatform::wave_open(const WaveFormat& format) { return wave.open(format); }
+bool DesktopPlatform::wave_open(const WaveFormat& format) {
+    if (wave.open(format)) return true;
+    if (!told_no_sound) {
+        const std::string& why = wave.open_failure();
+        std::fprintf(stderr, "%s: no sound device%s%s%s; running silent\n", PROGRAM_NAME, why.empty() ? "" : " (",
+                     why.c_str(), why.empty() ? "" : ")");
+        told_no_sound = true;
+    }
+    return false;
+}
 
 bool DesktopPlatform::wave_prepare(WaveBuffer& buffer) { return wave.prepare(buffer); }
 

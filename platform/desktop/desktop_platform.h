@@ -118,6 +118,7 @@ private:
 
     desktop::KeyTranslator keys;
     desktop::SdlWaveOutput wave;
+    bool told_no_sound = false;  // the missing sound device is reported once
     std::deque<Message> posted;
     std::optional<int> quit_code;
     std::vector<unsigned> signal_sources;

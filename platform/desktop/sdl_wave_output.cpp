@@ -1,5 +1,7 @@
 #include "platform/desktop/sdl_wave_output.h"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -9,6 +11,10 @@ namespace platform::desktop {
 namespace {
 // 1,024 frames per callback: about 21 ms at 48 kHz, small beside the 0.1 s buffers.
 constexpr Uint16 DEVICE_FRAMES = 1024;
+
+// ALSA prints every step of a failed device search on standard error; whether a device was
+// found is reported once, by the caller, from SDL's own reason.
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 SdlWaveOutput::SdlWaveOutput(std::string application_name) : name(std::move(application_name)) {}
@@ -26,7 +32,11 @@ bool SdlWaveOutput::open(const WaveFormat& format) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, name.c_str());
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    snd_lib_error_set_handler(ignore_alsa_error);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+        return false;
+    }
 
     SDL_AudioSpec wanted{};
     wanted.freq = format.sample_rate;
@@ -39,6 +49,7 @@ bool SdlWaveOutput::open(const WaveFormat& format) {
     // No changes allowed: SDL converts to whatever the device plays.
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (!device) {
+        failure = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -24,8 +24,10 @@ public:
     SdlWaveOutput(const SdlWaveOutput&) = delete;
     SdlWaveOutput& operator=(const SdlWaveOutput&) = delete;
 
-    // False when no device can be opened (or the format is not 8- or 16-bit PCM).
+    // False when no device can be opened (or the format is not 8- or 16-bit PCM); then
+    // open_failure() says why when SDL did.
     bool open(const WaveFormat& format);
+    const std::string& open_failure() const { return failure; }
     bool prepare(WaveBuffer& buffer);
     bool write(WaveBuffer& buffer);
     // Refused while the buffer is queued or its return has not been taken yet.
@@ -46,6 +48,7 @@ private:
     void play(Uint8* stream, int length);  // on SDL's audio thread
 
     std::string name;
+    std::string failure;
     SDL_AudioDeviceID device = 0;
     uint8_t silence = 0;
 

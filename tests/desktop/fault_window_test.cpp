@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -501,6 +502,11 @@ TEST_P(FaultAudioTest, ProgramRunsSilentlyAtFullSpeed) {
     EXPECT_GE(moved(first[0], later[0]), 15) << "about 20 tones in 2 s";
     end_with_sigterm();
     EXPECT_EQ(read_file((folder() / "ss.txt").string()), DEFAULT_SETTINGS);
+    // One line says so, and nothing of the sound libraries' own search reaches the terminal.
+    const std::string errors = program->errors();
+    EXPECT_EQ(errors.rfind("pellanvortix: no sound device", 0), 0u) << errors;
+    EXPECT_TRUE(errors.ends_with("; running silent\n")) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(

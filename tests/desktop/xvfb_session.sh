@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X display of its own, inside a D-Bus session of its own (so that
-# GTK finds an accessibility bus instead of complaining), and ends both afterwards. Xvfb picks
-# a free display number, so that sessions can run side by side.
+# Runs a command on a virtual X display of its own, inside a D-Bus session of its own, and ends
+# both afterwards. Xvfb picks a free display number, so that sessions can run side by side.
 #
-#     tests/desktop/xvfb_session.sh COMMAND [ARGUMENT...]
+#     tests/desktop/xvfb_session.sh [--bus-without-services] COMMAND [ARGUMENT...]
+#
+# --bus-without-services: a session bus that can start no service (no accessibility bus, as on
+# a fresh minimal install) in place of the standard session bus.
 #
 # Exit code 77 (skipped) when Xvfb is not installed; otherwise the command's.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
+bus=()
+if [ "${1:-}" = --bus-without-services ]; then
+  bus=(--config-file="$here/session_bus_without_services.conf")
+  shift
+fi
 
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "Skipped: Xvfb is not installed (scripts/install-deps.sh installs it)."
@@ -20,7 +28,6 @@ for tool in dbus-run-session xdotool import; do
 done
 
 # In a sanitizer build, the desktop libraries' own lifelong allocations are not our leaks.
-here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan_desktop_libraries.supp"
 
 work=$(mktemp -d)
@@ -46,4 +53,4 @@ if [ -z "$display" ]; then
 fi
 
 # A hung test ends here, with Xvfb cleaned up, rather than being killed from outside.
-DISPLAY=":$display" timeout --kill-after=10 "${XVFB_SESSION_SECONDS:-300}" dbus-run-session -- "$@"
+DISPLAY=":$display" timeout --kill-after=10 "${XVFB_SESSION_SECONDS:-300}" dbus-run-session "${bus[@]}" -- "$@"
