@@ -3,11 +3,20 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/desktop/application.h"
+#include "host/desktop/command_line.h"
 #include "platform/desktop/desktop_platform.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const desktop_command_line::Parsed command_line =
+        desktop_command_line::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (command_line.action != desktop_command_line::Action::run) {
+        const bool refused = command_line.action == desktop_command_line::Action::refuse;
+        std::fputs(command_line.text.c_str(), refused ? stderr : stdout);
+        return refused ? desktop_command_line::EXIT_BAD_COMMAND_LINE : 0;
+    }
     // A write past the file-size limit then fails as on a full disk, which the tapes and the
     // settings file handle, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/desktop/commands.h"
+#include "host/version.h"
 
 namespace resources {
 
@@ -96,7 +97,7 @@ platform::DialogDescription about_dialog() {
             143,
             56,
             {
-                {-1, ControlKind::centered_text, "Pellanvortix Version 1.5", 35, 14, 101, 8},
+                {-1, ControlKind::centered_text, "Pellanvortix Version " PELLANVORTIX_VERSION, 35, 14, 101, 8},
                 {-1, ControlKind::icon, "", 14, 18, 20, 20},
             }};
 }

@@ -6,6 +6,7 @@
 
 #include "host/runner/runner_options.h"
 #include "host/runner/session.h"
+#include "host/version.h"
 
 int main(int argc, char** argv) {
     // A write past the file-size limit then fails as on a full disk, which the tapes and the
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) {
         std::fputs(runner::usage().c_str(), stdout);
+        return runner::exit_done;
+    }
+    if (parsed.options.version) {
+        std::fputs("pellanvortix-run " PELLANVORTIX_VERSION "\n", stdout);
         return runner::exit_done;
     }
     return runner::run_session(parsed.options);

@@ -97,6 +97,8 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
             o.report = true;
         } else if (name == "--help" || name == "-h") {
             o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
         } else {
             error = "unknown option '" + name + "' (see --help)";
         }
@@ -138,6 +140,7 @@ Runs the machine headless for a number of frames and writes what was asked at th
   --realtime           pace the frames to real time (default: as fast as possible)
   --report             print frames run, emulated and wall seconds and the speed at the end
   --help               show this text
+  --version            show the program's version
 
 Message boxes are printed as "[CAPTION] TEXT" on standard error and answered OK (No for a
 Yes/No box). Exit codes: 0 done, 1 an output file could not be written, 2 a bad command line

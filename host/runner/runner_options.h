@@ -34,6 +34,7 @@ struct Options {
     bool realtime = false;
     bool report = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

@@ -201,6 +201,33 @@ TEST_F(ProgramTest, ProgramStartWithoutADisplaySaysSoInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(folder() / "ss.txt"));
 }
 
+// --help and --version answer without a display; anything else is refused before one opens.
+TEST_F(ProgramTest, ProgramStartCommandLineIsAnsweredWithoutADisplay) {
+    install(folder(), "keyecho");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string output_start;
+        std::string errors;
+    };
+    const std::vector<Case> cases = {
+        {{"--version"}, 0, "pellanvortix 1.5\n", ""},
+        {{"--help"}, 0, "Usage: pellanvortix", ""},
+        {{"-h", "--version"}, 0, "Usage: pellanvortix", ""},
+        {{"--fullscreen"}, 2, "", "pellanvortix: unknown option '--fullscreen' (see --help)\n"},
+        {{"--help", "game.mzt"}, 2, "", "pellanvortix: unexpected argument 'game.mzt' (see --help)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        Program run((folder() / "pellanvortix").string(), c.arguments, directory.file("command_line"),
+                    {"DISPLAY=:65000", "WAYLAND_DISPLAY="});
+        EXPECT_EQ(run.wait_exit(), c.exit_code);
+        EXPECT_EQ(run.output().rfind(c.output_start, 0), 0u) << run.output();
+        EXPECT_EQ(run.errors(), c.errors);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder() / "ss.txt"));
+}
+
 // --- keys ----------------------------------------------------------------------------------
 
 struct HeldKeyCase {
