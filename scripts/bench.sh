@@ -23,7 +23,7 @@ zexdoc=../shared/z80tests/zexdoc.com
 
 if [ "$build" = build ]; then
   scripts/install-deps.sh >/dev/null
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPELLANVORTIX_TESTS=ON -DPELLANVORTIX_BENCHMARKS=ON >/dev/null
   cmake --build build -j"$(nproc)" >/dev/null
 fi
 bin=$build/bin

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, and nothing when all are there.
+# Installs the Debian packages that are missing, and nothing when all are there.
+#
+#     scripts/install-deps.sh [program|all]
+#
+# program: what building and running the emulator needs; all (the default): that and what the
+# tests, the benchmarks and the fuzz targets need.
 set -euo pipefail
 
-packages=(
+program_packages=(
   g++ cmake make pkg-config  # compiler and build
-  libgtest-dev               # unit tests
+  z80asm                     # assembling the built-in monitor (and the Z80 test programs)
   libpng-dev                 # the runner's screenshots
-  z80asm                     # assembling the built-in monitor and the Z80 test programs
-  libgtk-3-dev libsdl2-dev   # the desktop program: windows (GTK 3) and sound (SDL2)
+  libgtk-3-dev               # the desktop program's windows
+  libsdl2-dev libasound2-dev # its sound
+)
+test_packages=(
+  libgtest-dev               # unit tests
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
   libz80ex-dev time          # the benchmarks: the processor's reference core, peak memory
   clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
 )
+
+case "${1:-all}" in
+  program) packages=("${program_packages[@]}") ;;
+  all) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "install-deps.sh: say program or all, not '$1'" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,7 +44,7 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
+echo "Installing ${#missing[@]} Debian packages and what they need (a minute or a few): ${missing[*]}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { "${sudo[@]}" apt-get update -qq &&
