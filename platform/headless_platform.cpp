@@ -159,6 +159,7 @@ void HeadlessPlatform::destroy_window(Window window) {
 }
 
 intptr_t HeadlessPlatform::default_window_procedure(const Message& message) {
+    defaulted.push_back(message);
     if (message.id == WM_CLOSE) destroy_window(message.window);
     return 0;
 }

@@ -150,6 +150,7 @@ public:
     std::map<uint32_t, bool> menu_checked;
     std::map<uint32_t, bool> menu_enabled;
     std::vector<TextDrawing> texts_drawn;  // by every paint, in order
+    std::vector<Message> defaulted;  // every message handed to the default window procedure
     std::vector<Stretch> stretches;
     bool wave_is_open = false;
     WaveFormat wave_format;

@@ -1,9 +1,12 @@
 // The inputs kept for each fuzz target, run through the target's body as libFuzzer runs them:
 // the findings once fixed (fuzz/regressions/<target>/) and the corpus (fuzz/corpus/<target>/).
-// A property that fails aborts the test with the property and the file named.
+// A target fails by aborting (a property that does not hold, or a sanitizer's report), so each
+// input runs in a child process that must end normally; a failure names the property and the
+// file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/targets.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -33,6 +37,22 @@ std::vector<std::filesystem::path> kept_inputs(const std::string& kind, const st
     return files;
 }
 
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+[[noreturn]] void run_each_and_exit(const ReplayCase& target, const std::vector<std::filesystem::path>& inputs,
+                                    const std::filesystem::path& last_input) {
+    for (const std::filesystem::path& file : inputs) {
+        std::ofstream(last_input, std::ios::trunc) << file.string();
+        const std::string bytes = read_text(file);
+        fuzz::current_input = file.string();
+        target.body(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+    std::exit(0);
+}
+
 class FuzzReplay : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(FuzzReplay, KeptInputsRunClean) {
@@ -42,13 +62,11 @@ TEST_P(FuzzReplay, KeptInputsRunClean) {
     ASSERT_FALSE(corpus.empty()) << "no corpus for " << target.name;
     std::vector<std::filesystem::path> inputs = kept_inputs("regressions", target.name);
     inputs.insert(inputs.end(), corpus.begin(), corpus.end());
-    for (const std::filesystem::path& file : inputs) {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        fuzz::current_input = file.string();
-        EXPECT_EQ(target.body(bytes.data(), bytes.size()), 0) << file;
-    }
-    fuzz::current_input.clear();
+    // The child notes each input before running it, so the parent can name the one it ended on.
+    TemporaryDirectory scratch;
+    const std::filesystem::path last_input = scratch.path / "last_input";
+    EXPECT_EXIT(run_each_and_exit(target, inputs, last_input), ::testing::ExitedWithCode(0), "");
+    if (HasFailure()) ADD_FAILURE() << "the run ended on " << read_text(last_input);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,

@@ -116,7 +116,12 @@ TEST_F(DesktopTest, ResetRestartsTheMachine) {
 
 TEST_F(DesktopTest, AnUnknownCommandGoesToTheDefaultProcedure) {
     start();
+    headless.defaulted.clear();
     command(12345);
+    ASSERT_EQ(headless.defaulted.size(), 1u);
+    EXPECT_EQ(headless.defaulted[0].window, platform::Window::main);
+    EXPECT_EQ(headless.defaulted[0].id, platform::WM_COMMAND);
+    EXPECT_EQ(headless.defaulted[0].wparam, 12345u);
     EXPECT_TRUE(headless.windows[platform::Window::main].created);
 }
 
