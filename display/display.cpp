@@ -1,5 +1,6 @@
 #include "display/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,11 +25,20 @@ DISPLAY::DISPLAY() { clear_frame_buffer(); }
 
 void DISPLAY::initialize() {
     clear_frame_buffer();
+    picture_shown = true;
     load_font();
     palette = colours;
 }
 
 void DISPLAY::reset() { initialize(); }
+
+void DISPLAY::receive_signal(int32_t id, uint32_t value, uint32_t mask) {
+    if (id != SIG_DISPLAY_GATE || !(mask & 1)) return;
+    const bool shown = value & 1;
+    if (shown == picture_shown) return;
+    picture_shown = shown;
+    if (line_dirty_link) std::fill_n(line_dirty_link, height, 1);
+}
 
 void DISPLAY::clear_frame_buffer() {
     frame_buffer.assign(static_cast<size_t>(width) * height, 0);
@@ -48,6 +58,10 @@ void DISPLAY::load_font() {
 void DISPLAY::render_line(int32_t y) {
     if (!text_vram_link || !color_vram_link || y < 0 || y >= height) return;
     uint32_t* pixel = frame_buffer.data() + memory_row_offset(y);
+    if (!picture_shown) {
+        std::fill_n(pixel, width, palette[0]);
+        return;
+    }
     const int32_t first_cell = (y / 8) * columns;
     const int32_t glyph_line = y % 8;
     for (int32_t cell = first_cell; cell < first_cell + columns; ++cell) {

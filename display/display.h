@@ -10,6 +10,10 @@
 
 class DISPLAY final : public DEVICE {
 public:
+    // The 8255's port C bit 0: 1 shows the picture, 0 blanks it (programs hide a screen while
+    // they draw it).
+    static constexpr int32_t SIG_DISPLAY_GATE = 0;
+
     static constexpr int32_t width = 320;
     static constexpr int32_t height = 200;
     static constexpr int32_t columns = 40;
@@ -20,6 +24,7 @@ public:
     // Clears the picture to black, reloads the glyphs and sets the palette.
     void initialize() override;
     void reset() override;
+    void receive_signal(int32_t id, uint32_t value, uint32_t mask) override;
 
     // Draws display line y (0-199) from the video RAM; nothing happens before the links are set.
     void render_line(int32_t y);
@@ -34,6 +39,8 @@ public:
     std::array<uint32_t, 8> palette{};     // colour number: bit 0 blue, bit 1 red, bit 2 green
     const uint8_t* text_vram_link = nullptr;   // 2048 character codes
     const uint8_t* color_vram_link = nullptr;  // 2048 attributes
+    int32_t* line_dirty_link = nullptr;        // 200 flags: every line is drawn anew when the gate changes
+    bool picture_shown = true;                 // until a program writes the gate
 
 private:
     static constexpr size_t memory_row_offset(int32_t y) {

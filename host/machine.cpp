@@ -9,6 +9,7 @@ namespace {
 constexpr uint32_t clock_standard_hz = 3579545;
 constexpr uint32_t clock_slow_hz = 2000000;
 constexpr uint8_t keyboard_row_mask = 0x7F;
+constexpr uint8_t display_gate_mask = 0x01;
 constexpr uint32_t ram_file_ports = 4;
 constexpr uint32_t first_bank_port = 0xE0;
 constexpr uint32_t last_bank_port = 0xE6;
@@ -99,6 +100,8 @@ void Machine::wire_links() {
     }
     display->text_vram_link = memory->text_vram.data();
     display->color_vram_link = memory->color_vram.data();
+    display->line_dirty_link = memory->line_dirty;
+    ppi->add_output(ppi->port_outputs[2], display.get(), DISPLAY::SIG_DISPLAY_GATE, display_gate_mask, 0);
     sound->write_position = 0;
 }
 

@@ -8,6 +8,8 @@ cold_start:
         out (0xE3), a                   ; video RAM and I/O back, should a program have unmapped them
         ld a, PPI_MODE
         ld (PPI_CONTROL), a
+        ld a, PPI_PICTURE_ON            ; the picture shows only while port C bit 0 is set
+        ld (PPI_CONTROL), a
         call silence
         ld hl, VARIABLES                ; every work variable and the tone count to 0
         ld de, VARIABLES + 1

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "host/frame_schedule.h"
+
 #include "machine_fixture.h"
 
 namespace {
@@ -72,6 +74,36 @@ TEST_F(PoweredMachineTest, KeyboardRowsAreReadThroughTheParallelInterface) {
     EXPECT_EQ(memory.read_memory8(0xE001), 0x7Fu);
     machine->keyboard->key_up_event('A');
     EXPECT_EQ(memory.read_memory8(0xE001), 0xFFu);
+}
+
+// Port C bit 0 is the display gate: cleared, the next frame draws every line black; set, the
+// next frame draws the picture again, though the video RAM has not changed in between.
+TEST_F(PoweredMachineTest, PortCBitZeroBlanksAndShowsThePicture) {
+    MEMORY& memory = *machine->memory;
+    FrameSchedule schedule(memory, *machine->cpu, *machine->display);
+    const auto lit_pixels = [&] {
+        const uint32_t* pixels = machine->display->pixels();
+        return std::count_if(pixels, pixels + DISPLAY::width * DISPLAY::height, [](uint32_t p) { return p != 0; });
+    };
+    memory.rom_image[0] = 0x76;  // HALT, so that nothing but the test touches the screen
+    memory.write_memory8(0xE003, 0x8A);
+    schedule.run_frame(true);
+    const auto shown = lit_pixels();
+    ASSERT_GT(shown, 0) << "the cleared screen's blue background";
+
+    memory.write_memory8(0xE003, 0x00);  // bit set/reset: bit 0 cleared
+    schedule.run_frame(true);
+    EXPECT_EQ(lit_pixels(), 0);
+    memory.write_memory8(0xE003, 0x01);
+    schedule.run_frame(true);
+    EXPECT_EQ(lit_pixels(), shown);
+    // Writing port C whole works the same; other bits leave the gate alone.
+    memory.write_memory8(0xE002, 0x04);
+    schedule.run_frame(true);
+    EXPECT_EQ(lit_pixels(), 0);
+    memory.write_memory8(0xE002, 0x05);
+    schedule.run_frame(true);
+    EXPECT_EQ(lit_pixels(), shown);
 }
 
 TEST_F(PoweredMachineTest, ResetWiresTheNewTimerAndClearsTheSoundRing) {
