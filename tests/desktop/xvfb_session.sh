@@ -28,7 +28,7 @@ for tool in dbus-run-session xdotool import; do
 done
 
 # In a sanitizer build, the desktop libraries' own lifelong allocations are not our leaks.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan_desktop_libraries.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan_desktop_libraries.supp:print_suppressions=0"
 
 work=$(mktemp -d)
 xvfb_pid=
