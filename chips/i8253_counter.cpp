@@ -345,8 +345,12 @@ void I8253Counter::write(uint8_t value, CounterAccess& access) {
     }
     case 2:
     case 3:
-        // With the gate low the count waits for the gate's rising edge.
-        if (!gate_input) break;
+        // With the gate low the count is loaded at the next clock and held there, the output
+        // kept high, until the gate's rising edge starts the cycles.
+        if (!gate_input) {
+            load_one_shot(change(access), false, true);
+            break;
+        }
         if (course.run == Run::periodic) {
             take_new_period(access);
         } else {

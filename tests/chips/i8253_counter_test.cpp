@@ -149,6 +149,46 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LatchAfterTerminalCountStillCounts", 0x10, {0x02}, 5, 5, {0xFE}}),
     CaseName());
 
+// Modes 2 and 3 written while the gate is low: the count is loaded at the next clock and held
+// (a read gives the count written), and the gate's rising edge starts counting from it.
+struct GateLowCase {
+    const char* name;
+    uint8_t control;
+    std::vector<uint8_t> count;
+    std::vector<uint8_t> held;     // two reads while the gate stays low
+    std::vector<uint8_t> running;  // two reads three ticks after the gate rose
+    friend void PrintTo(const GateLowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CounterGateLow : public ::testing::TestWithParam<GateLowCase> {};
+
+TEST_P(CounterGateLow, LoadsTheCountAndHoldsIt) {
+    const GateLowCase& c = GetParam();
+    I8253Counter counter;
+    TestAccess access;
+    counter.write_control(c.control, access);
+    for (uint8_t byte : c.count) counter.write(byte, access);
+    const auto two_reads = [&](int64_t tick) {
+        access.at = tick;
+        return std::vector<uint8_t>{counter.read(access), counter.read(access)};
+    };
+    EXPECT_EQ(two_reads(0), (std::vector<uint8_t>{0x00, 0x00})) << "not loaded before the next clock";
+    EXPECT_EQ(two_reads(1), c.held);
+    EXPECT_EQ(two_reads(500), c.held);
+    EXPECT_TRUE(counter.output(500)) << "a low gate keeps the output high";
+    access.at = 600;
+    counter.set_gate(true, access);
+    EXPECT_EQ(two_reads(603), c.running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, CounterGateLow,
+    ::testing::Values(GateLowCase{"Mode2", 0x34, {0x34, 0x12}, {0x34, 0x12}, {0x32, 0x12}},
+                      GateLowCase{"Mode3", 0x36, {0x00, 0x01}, {0x00, 0x01}, {0xFC, 0x00}},
+                      GateLowCase{"Mode3OddCount", 0x36, {0x07, 0x00}, {0x07, 0x00}, {0x02, 0x00}},
+                      GateLowCase{"Mode2LowByteOnly", 0x14, {0x40}, {0x40, 0x40}, {0x3E, 0x3E}}),
+    CaseName());
+
 TEST(CounterLatch, ASecondLatchBeforeTheReadIsIgnored) {
     I8253Counter counter;
     TestAccess access;
