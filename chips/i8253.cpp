@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "host/host_state.h"
 #include "sound/sound_stream.h"
 
 namespace {
@@ -26,12 +25,12 @@ class ProcessorAccess final : public CounterAccess {
 public:
     ProcessorAccess(const I8253& timer, bool tell_sound) : speaker(timer), tell(tell_sound) {}
     int64_t tick() override {
-        now_ns = current_emulated_time_ns();
+        now_ns = speaker.clock.now_ns();
         return I8253::counter0_tick_at(now_ns);
     }
     // Always after tick(). With the gate low the speaker is off before and after alike.
     void course_changing(const I8253Counter& counter) override {
-        if (tell && host.sound && counter.gate()) host.sound->generate_to_now(speaker, now_ns);
+        if (tell && speaker.sound && counter.gate()) speaker.sound->generate_to_now(speaker, now_ns);
     }
 
 private:

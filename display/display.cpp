@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/host_state.h"
-
 namespace {
 
 constexpr std::array<uint32_t, 8> colours = {
@@ -46,7 +44,7 @@ void DISPLAY::clear_frame_buffer() {
 
 // A missing file keeps the glyphs already loaded; a short one replaces only the glyphs it holds.
 void DISPLAY::load_font() {
-    file_path = host.program_directory + "FONT.ROM";
+    file_path = font_path;
     std::FILE* file = std::fopen(file_path.c_str(), "rb");
     if (!file) return;
     std::array<uint8_t, sizeof(font_rom)> image;

@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "host/host_state.h"
-#include "platform/platform.h"
 
-FramePacer::FramePacer(Hooks frame_hooks)
-    : pacing_base(platform::current().tick_count_ms()), hooks(std::move(frame_hooks)) {}
+FramePacer::FramePacer(platform::Platform& ticks, Hooks frame_hooks)
+    : pacing_base(ticks.tick_count_ms()), clock(ticks), hooks(std::move(frame_hooks)) {}
 
 int FramePacer::run(const std::function<MessageTurn()>& handle_one_message) {
     while (!stopping) {
@@ -18,11 +17,11 @@ int FramePacer::run(const std::function<MessageTurn()>& handle_one_message) {
 }
 
 void FramePacer::turn() {
-    uint64_t now = platform::current().tick_count_ms();
+    uint64_t now = clock.tick_count_ms();
     update_meters(now);
     uint64_t elapsed = now - pacing_base;
     if (elapsed < frame_pattern[pattern_index]) {
-        platform::current().sleep_ms(1);
+        clock.sleep_ms(1);
         return;
     }
     pacing_step(elapsed);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/platform.h"
+
 class FramePacer {
 public:
     static constexpr std::array<uint8_t, 8> frame_pattern{16, 17, 16, 17, 16, 17, 17, 17};
@@ -33,8 +35,8 @@ public:
         int exit_code = 0;
     };
 
-    // Pacing starts from the tick count now, at pattern entry 0.
-    explicit FramePacer(Hooks hooks);
+    // Pacing starts from the platform's tick count now, at pattern entry 0.
+    FramePacer(platform::Platform& clock, Hooks hooks);
 
     // The loop: each turn handles one waiting message, and only when none waits looks at the
     // clock. Answers the quit message's exit code, or 0 after stop().
@@ -59,6 +61,7 @@ private:
     bool run_one_frame(bool draw);
     void end_step(bool draw, bool rendered);
 
+    platform::Platform& clock;
     Hooks hooks;
     bool stopping = false;
 };

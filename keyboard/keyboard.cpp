@@ -1,9 +1,6 @@
 #include "keyboard/keyboard.h"
 
-#include "host/host_state.h"
 #include "keyboard/key_assign.h"
-#include "keyboard/key_matrix.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -58,8 +55,7 @@ void KEYBOARD::initialize() {
     key_state.fill(0);
     forget_held_keys();
     selected_row = 0;
-    for (auto& bits : host.last_row_bits) bits = 0xFF;
-    assign_path = host.program_directory + "ka.txt";
+    for (auto& bits : last_row_bits) bits = 0xFF;
     load_key_assign(*this, assign_path);
 }
 
@@ -77,7 +73,7 @@ uint8_t KEYBOARD::row_bits() const {
 
 uint32_t KEYBOARD::read_port8(uint32_t) {
     uint8_t bits = row_bits();
-    if (selected_row < 10) host.last_row_bits[selected_row] = bits;
+    if (selected_row < 10) last_row_bits[selected_row] = bits;
     return bits;
 }
 
@@ -127,10 +123,10 @@ uint8_t KEYBOARD::finish_with_shift(uint8_t code, int32_t down) {
     return code;
 }
 
-uint8_t KEYBOARD::translate_key(uint8_t vk, int32_t down) {
+uint8_t KEYBOARD::translate_key(uint8_t vk, int32_t down, bool right_shift) {
     if (!machine_shift) release_shift_codes();
     uint8_t code = vk;
-    const bool right_shift_pressed = vk == KEY_SHIFT && down && platform::current().right_shift_down();
+    const bool right_shift_pressed = vk == KEY_SHIFT && down && right_shift;
     if (assign_loaded) {
         if (vk == KEY_SHIFT && down && !right_shift_pressed) {
             code = take_symbol_shift(down);
@@ -181,10 +177,10 @@ uint8_t KEYBOARD::translate_under_symbol_shift(uint8_t code, int32_t down) {
     return finish_with_shift(code, down);
 }
 
-void KEYBOARD::key_down_event(uint8_t vk) {
+void KEYBOARD::key_down_event(uint8_t vk, bool right_shift) {
     held[vk] = true;
     key_going_down = vk;
-    const uint8_t code = translate_key(vk, 1);
+    const uint8_t code = translate_key(vk, 1, right_shift);
     if (code == KEY_CONTROL) {
         press(KEY_CONTROL);
         press(KEY_LEFT_CONTROL);
@@ -201,7 +197,7 @@ void KEYBOARD::key_up_event(uint8_t vk) {
     // The translation only follows the shift keys here: what is released is what this key
     // pressed, not what it would press now.
     const std::array<uint8_t, 256> before = key_state;
-    translate_key(vk, 0);
+    translate_key(vk, 0, false);
     key_state = before;
     held[vk] = false;
     for (int code = 0; code < 256; ++code) {

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "device/device.h"
-#include "platform/platform.h"
 #include "tape/mzt_image.h"
 #include "tape/record_chain.h"
 #include "tape/tape_files.h"
@@ -40,13 +39,11 @@ bool DataRecorder::measure_read_tape() {
 }
 
 void DataRecorder::notify(int32_t code) {
-    platform::current().post_message({platform::Window::main, platform::WM_COMMAND,
-                                      static_cast<uintptr_t>(TAPE_NOTIFY), code});
+    if (events) events->tape_notice(code);
 }
 
 void DataRecorder::show_message(const char* text) {
-    platform::current().message_box(platform::Window::main, text, "Pellanvortix", platform::Buttons::ok,
-                                    platform::Icon::none);
+    if (events) events->tape_message(text);
 }
 
 int32_t DataRecorder::end_of_tape() {

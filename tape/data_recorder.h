@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "device/machine_events.h"
+
 class DEVICE;
 class TapeFile;
 
@@ -41,18 +43,18 @@ public:
     int32_t tape_write_header(int32_t mode, uint32_t length, uint32_t address);
     int32_t tape_write_data(int32_t mode, uint32_t length, uint32_t address);
 
-    // Host side: the Load MZT and Save MZT dialogs, and what they do with the chosen file.
-    bool choose_read_tape();
-    bool choose_save_tape();
+    // Host side: what the Load and Save menus do with a tape file.
     bool insert_read_tape(const std::string& path);
     bool insert_save_tape(const std::string& path);
     void eject_read_tape();
     void eject_write_tape();
     // Load "Rewind to top": the next read starts at the tape's beginning.
     void rewind_read_tape();
-    // Save "Rewind to top": the next header written starts the tape anew. When the file holds
-    // data the user is asked first; false when they decline.
-    bool rewind_save_tape();
+    // Whether the save tape's file holds data, which Save "Rewind to top" would empty.
+    bool save_tape_holds_data() const;
+    // Save "Rewind to top": the next header written starts the tape anew; a file that holds
+    // data is emptied by that header, as the user has agreed.
+    void rewind_save_tape();
     // Save "Forward to end": the next header written is appended.
     void forward_save_tape();
     // For a run that ends, however it ends: a header just written whose data block never
@@ -70,6 +72,8 @@ public:
     uint32_t read_position = 0;
     uint32_t read_tape_size = 0;
     int32_t write_from_top = 1;
+    // Where the notices and messages go.
+    MachineEvents* events = nullptr;
 
 private:
     struct Block {
@@ -110,8 +114,8 @@ private:
     // Writes the first count bytes of tape_buffer to the save tape; answers where they begin.
     std::optional<uint64_t> write_save_tape(const char* mode, size_t count);
     std::optional<uint64_t> unfinished_record_start() const;
-    static void notify(int32_t code);
-    static void show_message(const char* text);
+    void notify(int32_t code);
+    void show_message(const char* text);
 
     DEVICE& memory;
     uint8_t* ram;

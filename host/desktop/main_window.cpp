@@ -5,15 +5,15 @@
 #include "host/desktop/resources.h"
 #include "host/desktop/screen_window.h"
 #include "host/desktop/status_text.h"
+#include "host/desktop/tape_dialogs.h"
+#include "host/file_paths.h"
 #include "host/host_state.h"
 #include "host/machine.h"
+#include "host/sound_output.h"
 #include "keyboard/key_assign.h"
-#include "sound/sound_control.h"
 
 namespace {
 
-constexpr uint32_t CLOCK_STANDARD_HZ = 3579545;
-constexpr uint32_t CLOCK_SLOW_HZ = 2000000;
 constexpr int32_t STATUS_LINE_HEIGHT = 16;
 constexpr uint32_t STATUS_TEXT_RGB = 0x00FF00;
 
@@ -21,16 +21,6 @@ platform::Platform& desktop() { return platform::current(); }
 
 void check(uint32_t id, bool checked) { desktop().check_menu_item(id, checked); }
 void enable(uint32_t id, bool enabled) { desktop().enable_menu_item(id, enabled); }
-
-void mute_sound() {
-    if (host.sound) host.sound->mute();
-}
-
-// The directory part of a path, up to and including its last '/'; empty when it has none.
-std::string directory_part(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -43,7 +33,7 @@ intptr_t MainWindow::procedure(const platform::Message& message) {
         case platform::WM_PAINT: paint(); return 0;
         // Alt combinations reach the machine too: the accelerators were taken out before.
         case platform::WM_KEYDOWN:
-        case platform::WM_SYSKEYDOWN: key_down(message.wparam); return 0;
+        case platform::WM_SYSKEYDOWN: key_down(message.wparam, desktop().right_shift_down()); return 0;
         case platform::WM_KEYUP:
         case platform::WM_SYSKEYUP: key_up(message.wparam); return 0;
         case platform::WM_KILLFOCUS: release_held_keys(); return 0;
@@ -80,16 +70,16 @@ void MainWindow::create() {
 void MainWindow::paint() {
     const platform::Rect client = desktop().client_rect(platform::Window::main);
     platform::Rect line{0, client.bottom - 2 * STATUS_LINE_HEIGHT, client.right, client.bottom};
-    for (const std::string& text : status_lines(machine.memory->tape)) {
+    for (const std::string& text : status_lines(machine)) {
         desktop().draw_text(line, text, STATUS_TEXT_RGB, resources::BACKGROUND_RGB);
         line.top += STATUS_LINE_HEIGHT;
     }
 }
 
-void MainWindow::key_down(uintptr_t vk) {
+void MainWindow::key_down(uintptr_t vk, bool right_shift) {
     if (!machine.keyboard) return;
     host.last_key_down = static_cast<uint16_t>(vk & 0xFF);
-    machine.keyboard->key_down_event(static_cast<uint8_t>(vk));
+    machine.keyboard->key_down_event(static_cast<uint8_t>(vk), right_shift);
     desktop().invalidate(platform::Window::main, false);
 }
 
@@ -114,14 +104,20 @@ intptr_t MainWindow::command(const platform::Message& message) {
         case command::MUTE_SOUND: toggle_mute(); break;
         case command::VOLUME:
             mute_sound();
-            run_volume_dialog();
+            if (machine.sound) run_volume_dialog(machine.sound->volume);
             resume_sound();
             break;
         case command::LOAD_KEY_ASSIGN: choose_key_assign(); break;
         // At once and without a question; the keyboard reads the program directory's ka.txt again.
         case command::RESET: machine.reset_machine(); break;
         case command::EXIT: desktop().destroy_window(platform::Window::main); break;
-        case command::LOAD_MZT: load_tape(tape.choose_read_tape()); break;
+        case command::LOAD_MZT: {
+            mute_sound();
+            const bool inserted = choose_read_tape(tape);
+            resume_sound();
+            load_tape(inserted);
+            break;
+        }
         case command::LOAD_REWIND:
             tape.rewind_read_tape();
             enable(command::LOAD_REWIND, false);
@@ -132,8 +128,11 @@ intptr_t MainWindow::command(const platform::Message& message) {
             enable(command::LOAD_REWIND, false);
             repaint();
             break;
-        case command::SAVE_MZT:
-            if (tape.choose_save_tape()) {
+        case command::SAVE_MZT: {
+            mute_sound();
+            const bool inserted = choose_save_tape(tape);
+            resume_sound();
+            if (inserted) {
                 enable(command::SAVE_EJECT, true);
                 enable(command::SAVE_REWIND, true);
                 enable(command::SAVE_FORWARD, false);
@@ -144,6 +143,7 @@ intptr_t MainWindow::command(const platform::Message& message) {
             }
             repaint();
             break;
+        }
         case command::SAVE_REWIND: rewind_save_tape(); break;
         case command::SAVE_FORWARD:
             tape.forward_save_tape();
@@ -198,7 +198,7 @@ void MainWindow::load_tape(bool inserted) {
 }
 
 void MainWindow::rewind_save_tape() {
-    if (!machine.memory->tape.rewind_save_tape()) return;
+    if (!::rewind_save_tape(machine.memory->tape)) return;
     enable(command::SAVE_REWIND, false);
     enable(command::SAVE_FORWARD, true);
 }
@@ -227,32 +227,30 @@ void MainWindow::set_clock(bool slow) {
     host.settings.clock_digit = slow ? '1' : '0';
     check(command::CLOCK_2_MHZ, slow);
     check(command::CLOCK_3_57_MHZ, !slow);
-    host.cpu_clock_hz = slow ? CLOCK_SLOW_HZ : CLOCK_STANDARD_HZ;
+    machine.clock.cpu_clock_hz = slow ? MachineClock::slow_hz : MachineClock::standard_hz;
 }
 
 void MainWindow::set_frame_rate(uint32_t chosen) {
     struct Rate {
         uint32_t id;
         char digit;
-        int32_t frame_skip;
     };
-    for (const Rate& rate : {Rate{command::MAX_60_FPS, '0', 1}, Rate{command::MAX_30_FPS, '1', 2},
-                             Rate{command::MAX_15_FPS, '2', 4}}) {
+    for (const Rate& rate : {Rate{command::MAX_60_FPS, '0'}, Rate{command::MAX_30_FPS, '1'}, Rate{command::MAX_15_FPS, '2'}}) {
         check(rate.id, rate.id == chosen);
         if (rate.id != chosen) continue;
         host.settings.frame_skip_digit = rate.digit;
-        host.frame_skip = rate.frame_skip;
+        host.frame_skip = frame_skip_for(rate.digit);
     }
 }
 
 void MainWindow::toggle_mute() {
     const bool muted = host.settings.mute_digit != '1';
     host.settings.mute_digit = muted ? '1' : '0';
-    if (host.sound) {
+    if (machine.sound) {
         if (muted) {
-            host.sound->mute();
+            machine.sound->mute();
         } else {
-            host.sound->unmute();
+            machine.sound->unmute();
         }
     }
     check(command::MUTE_SOUND, muted);
@@ -269,4 +267,20 @@ void MainWindow::toggle_stretch() {
 void MainWindow::repaint() {
     desktop().invalidate(platform::Window::main, true);
     desktop().update_window(platform::Window::main);
+}
+
+void MainWindow::mute_sound() {
+    if (machine.sound) machine.sound->mute();
+}
+
+// After a menu or a modal dialog closes: the sound again, unless the user has muted it.
+void MainWindow::resume_sound() {
+    if (machine.sound && host.settings.mute_digit != '1') machine.sound->unmute();
+}
+
+// The wave output finished a buffer: the next one is queued and the played one counted.
+void MainWindow::on_wave_buffer_done() {
+    if (!sound_output) return;
+    sound_output->refill();
+    host.sound_buffers_played += 1;
 }

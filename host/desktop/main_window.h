@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 struct Machine;
+class SoundOutput;
 
 class MainWindow {
 public:
@@ -15,10 +16,13 @@ public:
 
     intptr_t procedure(const platform::Message& message);
 
+    // What plays the machine's sound, once it is open.
+    SoundOutput* sound_output = nullptr;
+
 private:
     void create();
     void paint();
-    void key_down(uintptr_t vk);
+    void key_down(uintptr_t vk, bool right_shift);
     void key_up(uintptr_t vk);
     void release_held_keys();
     intptr_t command(const platform::Message& message);
@@ -31,6 +35,9 @@ private:
     void toggle_mute();
     void toggle_stretch();
     static void repaint();
+    void mute_sound();
+    void resume_sound();
+    void on_wave_buffer_done();
 
     Machine& machine;
 };

@@ -110,7 +110,6 @@ private:
 
     void deliver(Window window, uint32_t id, uintptr_t wparam = 0, intptr_t lparam = 0);
     std::optional<uint32_t> accelerator_command(uint32_t keyval, uint8_t virtual_key, uint32_t modifiers) const;
-    void invalidate_client(const Rect& area, bool outside);
     Rect screen_area() const;
     void post_finished_wave_buffers();
     void paint(Window window, cairo_t* cr);

@@ -26,7 +26,7 @@ protected:
     void TearDown() override { platform::install(nullptr); }
 
     FramePacer make_pacer() {
-        return FramePacer({
+        return FramePacer(headless, {
             .run_frame = [this](bool draw) {
                 frames_drawn.push_back(draw);
                 return draw && frame_draws_something;
@@ -185,7 +185,7 @@ TEST_F(FramePacerTest, RunHandlesEveryWaitingMessageBeforeLookingAtTheClock) {
 }
 
 TEST_F(FramePacerTest, StopEndsTheLoopWithoutRunningTheFramesStillOwed) {
-    FramePacer pacer({
+    FramePacer pacer(headless, {
         .run_frame = [&](bool draw) {
             frames_drawn.push_back(draw);
             pacer.stop();

@@ -1,4 +1,6 @@
 // The four-buffer rotation through the wave output: opening, refilling and closing.
+#include "host/sound_output.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,32 +13,44 @@ namespace {
 
 class WaveOutputTest : public SoundStreamTest {
 protected:
+    void SetUp() override {
+        SoundStreamTest::SetUp();
+        reopen();
+    }
+    void reopen() {
+        player.reset();
+        player = std::make_unique<SoundOutput>(output, *stream);
+    }
+
     std::deque<platform::WaveBuffer*> queued(std::initializer_list<int> indices) {
         std::deque<platform::WaveBuffer*> result;
-        for (int i : indices) result.push_back(&stream->buffers[static_cast<size_t>(i)]);
+        for (int i : indices) result.push_back(&player->buffers[static_cast<size_t>(i)]);
         return result;
     }
     // Sample k of the ring holds its block number plus one.
     void number_the_blocks() {
-        for (int32_t k = 0; k < RING; ++k) host.sample_ring[static_cast<size_t>(k)] = int16_t(k / BLOCK + 1);
+        for (int32_t k = 0; k < RING; ++k) stream->sample_ring[static_cast<size_t>(k)] = int16_t(k / BLOCK + 1);
     }
     void finish_next_buffer() {
         ASSERT_TRUE(output.play_next_buffer());
-        stream->refill();
+        player->refill();
     }
     static bool all_equal(const platform::WaveBuffer& buffer, int16_t value) {
         return std::all_of(buffer.data, buffer.data + buffer.length_bytes / 2, [&](int16_t s) { return s == value; });
     }
+
+    ScriptedWavePlatform output;
+    std::unique_ptr<SoundOutput> player;
 };
 
 TEST_F(WaveOutputTest, OpenQueuesTwoSilentBuffersOf100Milliseconds) {
-    EXPECT_EQ(stream->opened, 1);
+    EXPECT_EQ(player->opened, 1);
     EXPECT_EQ(output.wave_format.channels, 1);
     EXPECT_EQ(output.wave_format.sample_rate, 48000);
     EXPECT_EQ(output.wave_format.bits_per_sample, 16);
     EXPECT_EQ(output.wave_queue, queued({0, 1}));
-    EXPECT_EQ(stream->completed_index, 0);
-    for (const platform::WaveBuffer& buffer : stream->buffers) {
+    EXPECT_EQ(player->completed_index, 0);
+    for (const platform::WaveBuffer& buffer : player->buffers) {
         ASSERT_NE(buffer.data, nullptr);
         EXPECT_EQ(buffer.length_bytes, 9600u);
         EXPECT_TRUE(all_equal(buffer, 0));
@@ -56,8 +70,8 @@ TEST_P(RefillSource, CopiesTheLastCompletedBlock) {
     number_the_blocks();
     stream->write_position = GetParam().write_position;
     finish_next_buffer();
-    ASSERT_EQ(output.wave_queue.back(), &stream->buffers[2]);
-    EXPECT_TRUE(all_equal(stream->buffers[2], GetParam().block_copied));
+    ASSERT_EQ(output.wave_queue.back(), &player->buffers[2]);
+    EXPECT_TRUE(all_equal(player->buffers[2], GetParam().block_copied));
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, RefillSource,
@@ -69,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Positions, RefillSource,
 TEST_F(WaveOutputTest, EachNoticeQueuesTheBufferTwoPlacesAhead) {
     for (int notice = 0; notice < 8; ++notice) {
         const int finished = notice % 4;
-        ASSERT_EQ(output.wave_queue.front(), &stream->buffers[static_cast<size_t>(finished)]);
+        ASSERT_EQ(output.wave_queue.front(), &player->buffers[static_cast<size_t>(finished)]);
         finish_next_buffer();
         EXPECT_EQ(output.wave_queue, queued({(finished + 1) % 4, (finished + 2) % 4})) << "notice " << notice;
-        EXPECT_EQ(stream->buffers[static_cast<size_t>(finished)].flags, 0u) << "returned buffer unprepared";
+        EXPECT_EQ(player->buffers[static_cast<size_t>(finished)].flags, 0u) << "returned buffer unprepared";
     }
     EXPECT_EQ(output.wave_played.size(), 8u * BLOCK);
 }
@@ -82,17 +96,10 @@ TEST_F(WaveOutputTest, MutedStreamQueuesSilence) {
     stream->write_position = BLOCK;
     stream->mute();
     finish_next_buffer();
-    EXPECT_TRUE(all_equal(stream->buffers[2], 0));
+    EXPECT_TRUE(all_equal(player->buffers[2], 0));
     stream->unmute();
     finish_next_buffer();
-    EXPECT_TRUE(all_equal(stream->buffers[3], 1));
-}
-
-TEST_F(WaveOutputTest, RefillWithoutARingQueuesSilence) {
-    host.sample_ring.clear();
-    stream->write_position = BLOCK;
-    finish_next_buffer();
-    EXPECT_TRUE(all_equal(stream->buffers[2], 0));
+    EXPECT_TRUE(all_equal(player->buffers[3], 1));
 }
 
 TEST_F(WaveOutputTest, UnmuteLetsTheLineBeHeardAgainAtOnce) {
@@ -109,7 +116,7 @@ TEST_F(WaveOutputTest, BufferThatCannotBeQueuedLeavesTheRotation) {
     output.write_attempts = 0;
     finish_next_buffer();
     EXPECT_EQ(output.write_attempts, 2);
-    EXPECT_EQ(stream->buffers[2].flags, 0u);
+    EXPECT_EQ(player->buffers[2].flags, 0u);
     EXPECT_EQ(output.wave_queue, queued({1}));
 
     output.wave_write_fails = false;
@@ -123,28 +130,28 @@ TEST_F(WaveOutputTest, DeviceThatCannotOpenLeavesSynthesisWorking) {
     output.wave_open_fails = true;
     reopen();
     const int resets_before = output.wave_resets;
-    EXPECT_EQ(stream->opened, 0);
+    EXPECT_EQ(player->opened, 0);
     EXPECT_TRUE(output.wave_queue.empty());
 
-    stream->refill();
-    EXPECT_EQ(stream->completed_index, 0);
+    player->refill();
+    EXPECT_EQ(player->completed_index, 0);
     EXPECT_TRUE(output.wave_queue.empty());
 
     line.set(0, 1.0);
     generate_at(100);
-    EXPECT_EQ(host.sample_ring[0], 8191);
+    EXPECT_EQ(stream->sample_ring[0], 8191);
 
-    stream.reset();
-    EXPECT_EQ(output.wave_resets, resets_before) << "closing a stream that never opened touches no device";
+    player.reset();
+    EXPECT_EQ(output.wave_resets, resets_before) << "closing an output that never opened touches no device";
 }
 
 TEST_F(WaveOutputTest, OpenWhoseBuffersCannotBeWrittenStillOpens) {
     output.wave_write_fails = true;
     reopen();
-    EXPECT_EQ(stream->opened, 1);
+    EXPECT_EQ(player->opened, 1);
     EXPECT_TRUE(output.wave_queue.empty());
-    EXPECT_EQ(stream->buffers[0].flags, 0u);
-    EXPECT_EQ(stream->buffers[1].flags, 0u);
+    EXPECT_EQ(player->buffers[0].flags, 0u);
+    EXPECT_EQ(player->buffers[1].flags, 0u);
 }
 
 struct CloseCase {
@@ -161,7 +168,7 @@ TEST_P(Close, ResetsUnpreparesAndClosesRetryingWhileBusy) {
     const CloseCase& c = GetParam();
     output.reset_busy_answers = c.reset_busy_answers;
     output.close_busy_answers = c.close_busy_answers;
-    stream.reset();
+    player.reset();
     EXPECT_EQ(output.ticks, c.milliseconds_waited);
     if (c.reset_busy_answers != ScriptedWavePlatform::ALWAYS) {
         EXPECT_EQ(output.buffers_unprepared, 2) << "both queued buffers came back and were unprepared";

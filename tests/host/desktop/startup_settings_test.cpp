@@ -1,13 +1,12 @@
-// The settings file through the machine's start-up and shutdown: what each byte does to the
+// The settings file through the program's start-up and shutdown: what each byte does to the
 // running machine, and what is written back at exit.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "tests/host/desktop/desktop_fixture.h"
 #include "tests/support/case_name.h"
-#include "host/machine.h"
-#include "machine_fixture.h"
 
 namespace {
 
@@ -24,23 +23,18 @@ struct SettingsCase {
     friend void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class StartupSettingsTest : public MachineTest, public ::testing::WithParamInterface<SettingsCase> {};
+class StartupSettingsTest : public DesktopTest, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(StartupSettingsTest, AppliesTheFileAndWritesItBackAtExit) {
     const SettingsCase& c = GetParam();
-    if (c.file) directory.write("ss.txt", *c.file);
-    {
-        Machine machine;
-        machine.power_on();
-        machine.apply_settings();
-
-        EXPECT_EQ(host.cpu_clock_hz, c.clock_hz);
-        EXPECT_EQ(host.frame_skip, c.frame_skip);
-        EXPECT_EQ(host.settings.stretch_digit, c.stretch_digit);
-        EXPECT_EQ(machine.sound->muted, c.muted);
-        EXPECT_EQ(machine.sound->tone_active, c.tone_active);
-        EXPECT_EQ(host.volume, c.volume);
-    }
+    start(c.file.value_or(""));
+    EXPECT_EQ(machine().clock.cpu_clock_hz, c.clock_hz);
+    EXPECT_EQ(host.frame_skip, c.frame_skip);
+    EXPECT_EQ(host.settings.stretch_digit, c.stretch_digit);
+    EXPECT_EQ(machine().sound->muted, c.muted);
+    EXPECT_EQ(machine().sound->tone_active, c.tone_active);
+    EXPECT_EQ(machine().sound->volume, c.volume);
+    EXPECT_EQ(exit_program(), 0);
     std::vector<uint8_t> written = directory.read("ss.txt");
     EXPECT_EQ(std::string(written.begin(), written.end()), c.written);
 }
@@ -58,13 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Volume9", "00009", 3579545, 1, '0', 0, 1, 9, "00009\r\n"}),
     CaseName());
 
-TEST_F(MachineTest, VolumeChangedWhileRunningIsWrittenAtExit) {
-    {
-        Machine machine;
-        machine.power_on();
-        machine.apply_settings();
-        host.volume = 9;
-    }
+TEST_F(DesktopTest, VolumeChangedWhileRunningIsWrittenAtExit) {
+    start();
+    machine().sound->volume = 9;
+    EXPECT_EQ(exit_program(), 0);
     std::vector<uint8_t> written = directory.read("ss.txt");
     EXPECT_EQ(std::string(written.begin(), written.end()), "00009\r\n");
 }
