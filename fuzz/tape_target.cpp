@@ -190,7 +190,7 @@ void TapeBench::start(uint8_t flags, const uint8_t* tape, size_t tape_size) {
     memory->rebuild_pages();
     cpu.reset();
     recorder.eject_read_tape();
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     recorder.insert_read_tape(read_path);
     recorder.insert_save_tape(save_path);
     emptying_agreed = false;
@@ -199,7 +199,7 @@ void TapeBench::start(uint8_t flags, const uint8_t* tape, size_t tape_size) {
 
 void TapeBench::finish() {
     recorder.eject_read_tape();
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     std::error_code ignored;
     std::filesystem::remove(read_path, ignored);
     std::filesystem::remove(save_path, ignored);

@@ -47,7 +47,7 @@ public:
     bool insert_read_tape(const std::string& path);
     bool insert_save_tape(const std::string& path);
     void eject_read_tape();
-    void eject_write_tape();
+    void eject_save_tape();
     // Load "Rewind to top": the next read starts at the tape's beginning.
     void rewind_read_tape();
     // Whether the save tape's file holds data, which Save "Rewind to top" would empty.
@@ -64,11 +64,11 @@ public:
 
     std::array<uint8_t, 128 + 65536> tape_buffer{};
     bool read_tape_inserted = false;
-    bool write_tape_inserted = false;
+    bool save_tape_inserted = false;
     std::string read_tape_dir;
     std::string read_tape_path;
-    std::string write_tape_dir;
-    std::string write_tape_path;
+    std::string save_tape_dir;
+    std::string save_tape_path;
     uint32_t read_position = 0;
     uint32_t read_tape_size = 0;
     int32_t write_from_top = 1;

@@ -21,8 +21,8 @@ bool DataRecorder::insert_read_tape(const std::string& path) {
 }
 
 bool DataRecorder::insert_save_tape(const std::string& path) {
-    write_tape_path = path;
-    write_tape_inserted = true;
+    save_tape_path = path;
+    save_tape_inserted = true;
     emptying_confirmed = false;
     header_awaiting_data.reset();
     forget_transfers_of(Transfer::written);
@@ -31,7 +31,7 @@ bool DataRecorder::insert_save_tape(const std::string& path) {
     const uint64_t size = stored_file_size(path);
     if (size > LARGEST_TAPE_SIZE || is_special_file(path)) {
         show_message("Too big or zero size");
-        eject_write_tape();
+        eject_save_tape();
         return false;
     }
     write_from_top = size == 0 ? 1 : 0;
@@ -51,17 +51,17 @@ void DataRecorder::rewind_read_tape() {
     header_just_read = false;
 }
 
-void DataRecorder::eject_write_tape() {
-    write_tape_dir.clear();
-    write_tape_path.clear();
-    write_tape_inserted = false;
+void DataRecorder::eject_save_tape() {
+    save_tape_dir.clear();
+    save_tape_path.clear();
+    save_tape_inserted = false;
     write_from_top = 1;
     emptying_confirmed = false;
     header_awaiting_data.reset();
     forget_transfers_of(Transfer::written);
 }
 
-bool DataRecorder::save_tape_holds_data() const { return stored_file_size(write_tape_path) != 0; }
+bool DataRecorder::save_tape_holds_data() const { return stored_file_size(save_tape_path) != 0; }
 
 void DataRecorder::rewind_save_tape() {
     write_from_top = 1;

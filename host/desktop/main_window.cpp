@@ -136,7 +136,7 @@ intptr_t MainWindow::command(const platform::Message& message) {
                 enable(command::SAVE_EJECT, true);
                 enable(command::SAVE_REWIND, true);
                 enable(command::SAVE_FORWARD, false);
-            } else if (!tape.write_tape_inserted) {
+            } else if (!tape.save_tape_inserted) {
                 enable(command::SAVE_EJECT, false);
                 enable(command::SAVE_REWIND, false);
                 enable(command::SAVE_FORWARD, false);
@@ -151,7 +151,7 @@ intptr_t MainWindow::command(const platform::Message& message) {
             enable(command::SAVE_FORWARD, false);
             break;
         case command::SAVE_EJECT:
-            tape.eject_write_tape();
+            tape.eject_save_tape();
             enable(command::SAVE_EJECT, false);
             enable(command::SAVE_REWIND, false);
             enable(command::SAVE_FORWARD, false);

@@ -30,7 +30,7 @@ std::string file_name_part(const std::string& path) {
 std::array<std::string, 2> status_lines(const Machine& machine) {
     const DataRecorder& tape = machine.memory->tape;
     const std::string read_file = file_name_part(tape.read_tape_path);
-    const std::string save_file = file_name_part(tape.write_tape_path);
+    const std::string save_file = file_name_part(tape.save_tape_path);
     const int32_t* rows = machine.keyboard->last_row_bits;
     // The emulated seconds as the sound last saw them, from the low 32 bits of the time.
     const auto synthesis_time = static_cast<int32_t>(static_cast<uint32_t>(machine.sound->last_synthesis_time_us));

@@ -32,13 +32,13 @@ bool choose_read_tape(DataRecorder& tape) {
 bool choose_save_tape(DataRecorder& tape) {
     // The proposal never replaces the path of an inserted tape: cancelling the dialog must not
     // send the next saves to another file.
-    if (tape.write_tape_dir.empty() && !tape.write_tape_inserted) {
-        tape.write_tape_dir = host.program_directory;
-        tape.write_tape_path = SAVE_PROPOSAL;
+    if (tape.save_tape_dir.empty() && !tape.save_tape_inserted) {
+        tape.save_tape_dir = host.program_directory;
+        tape.save_tape_path = SAVE_PROPOSAL;
     } else {
-        tape.write_tape_dir = directory_part(tape.write_tape_path);
+        tape.save_tape_dir = directory_part(tape.save_tape_path);
     }
-    platform::FileDialog dialog = tape_dialog(tape.write_tape_dir, tape.write_tape_path);
+    platform::FileDialog dialog = tape_dialog(tape.save_tape_dir, tape.save_tape_path);
     return platform::current().save_file_dialog(dialog) && tape.insert_save_tape(dialog.file_name);
 }
 

@@ -74,7 +74,7 @@ TEST_P(SpecialSaveTapeTest, IsRefusedWhenInserted) {
     const std::string tape = GetParam().path(directory);
     EXPECT_FALSE(recorder.insert_save_tape(tape));
     EXPECT_EQ(boxes(), std::vector<std::string>{"Too big or zero size"});
-    EXPECT_FALSE(recorder.write_tape_inserted);
+    EXPECT_FALSE(recorder.save_tape_inserted);
     put_program_in_machine(PROGRAM);
     EXPECT_EQ(recorder.tape_write_header(0, 0, 0), 0);
 }
@@ -96,7 +96,7 @@ TEST_F(TapeTest, AFailedDataWriteAfterAnotherTapeWasInsertedCutsNothingOfIt) {
     ASSERT_TRUE(recorder.insert_save_tape(path("first.mzt")));
     put_program_in_machine(PROGRAM);
     ASSERT_EQ(recorder.tape_write_header(0, 0, 0), 1);
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     write_file("first.mzt", tape_image({TapeRecord{.name = "OTHER", .data = {}}}));
     ASSERT_TRUE(recorder.insert_save_tape(path("first.mzt")));
     {

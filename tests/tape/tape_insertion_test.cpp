@@ -55,13 +55,13 @@ TEST_F(TapeTest, TapesJustUnderTwoGiBAreAccepted) {
 TEST_F(TapeTest, SaveTapeOfTwoGiBIsRefusedAndDropped) {
     write_file("huge.mzt", {});
     std::filesystem::resize_file(path("huge.mzt"), TWO_GIB);
-    recorder.write_tape_dir = directory.string() + "/";
+    recorder.save_tape_dir = directory.string() + "/";
 
     EXPECT_FALSE(recorder.insert_save_tape(path("huge.mzt")));
     EXPECT_EQ(boxes(), std::vector<std::string>{"Too big or zero size"});
-    EXPECT_FALSE(recorder.write_tape_inserted);
-    EXPECT_EQ(recorder.write_tape_path, "");
-    EXPECT_EQ(recorder.write_tape_dir, "");
+    EXPECT_FALSE(recorder.save_tape_inserted);
+    EXPECT_EQ(recorder.save_tape_path, "");
+    EXPECT_EQ(recorder.save_tape_dir, "");
     EXPECT_EQ(recorder.write_from_top, 1);
     EXPECT_EQ(recorder.tape_write_header(0, 0, 0), 0);
     EXPECT_EQ(std::filesystem::file_size(path("huge.mzt")), TWO_GIB);
@@ -71,13 +71,13 @@ TEST_F(TapeTest, EjectDropsBothTapesAndTheirNames) {
     write_file("tape.mzt", tape_image({TapeRecord{.data = {1}}}));
     ASSERT_TRUE(recorder.insert_read_tape(path("tape.mzt")));
     ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
-    recorder.read_tape_dir = recorder.write_tape_dir = directory.string() + "/";
+    recorder.read_tape_dir = recorder.save_tape_dir = directory.string() + "/";
 
     recorder.eject_read_tape();
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     EXPECT_FALSE(recorder.read_tape_inserted);
-    EXPECT_FALSE(recorder.write_tape_inserted);
-    EXPECT_EQ(recorder.read_tape_path + recorder.read_tape_dir + recorder.write_tape_path + recorder.write_tape_dir, "");
+    EXPECT_FALSE(recorder.save_tape_inserted);
+    EXPECT_EQ(recorder.read_tape_path + recorder.read_tape_dir + recorder.save_tape_path + recorder.save_tape_dir, "");
     EXPECT_EQ(recorder.read_tape_size, 0u);
     EXPECT_EQ(recorder.write_from_top, 1);
     EXPECT_EQ(file_bytes("tape.mzt"), tape_image({TapeRecord{.data = {1}}}));

@@ -54,14 +54,14 @@ TEST_F(TapeDialogTest, FirstSaveDialogProposesSaveMztInTheProgramDirectory) {
     headless.file_dialog_answers = {std::nullopt, path("mine.mzt"), std::nullopt};
 
     EXPECT_FALSE(choose_save_tape(recorder));
-    EXPECT_FALSE(recorder.write_tape_inserted);
-    EXPECT_EQ(recorder.write_tape_path, "save.mzt");
+    EXPECT_FALSE(recorder.save_tape_inserted);
+    EXPECT_EQ(recorder.save_tape_path, "save.mzt");
     EXPECT_TRUE(choose_save_tape(recorder));
-    EXPECT_TRUE(recorder.write_tape_inserted);
-    EXPECT_EQ(recorder.write_tape_path, path("mine.mzt"));
+    EXPECT_TRUE(recorder.save_tape_inserted);
+    EXPECT_EQ(recorder.save_tape_path, path("mine.mzt"));
     EXPECT_FALSE(choose_save_tape(recorder));
-    EXPECT_TRUE(recorder.write_tape_inserted);
-    EXPECT_EQ(recorder.write_tape_path, path("mine.mzt"));
+    EXPECT_TRUE(recorder.save_tape_inserted);
+    EXPECT_EQ(recorder.save_tape_path, path("mine.mzt"));
 
     ASSERT_EQ(headless.file_dialogs.size(), 3u);
     check_tape_dialog(headless.file_dialogs[0], true);

@@ -135,7 +135,7 @@ TEST_F(TapeMenuTest, AHeaderWrittenAndSaveEjectMoveTheSaveItems) {
     EXPECT_EQ(save_items(), (std::vector<bool>{true, true, false}));
     command(SAVE_EJECT);
     EXPECT_EQ(save_items(), (std::vector<bool>{false, false, false}));
-    EXPECT_FALSE(machine().memory->tape.write_tape_inserted);
+    EXPECT_FALSE(machine().memory->tape.save_tape_inserted);
 }
 
 // The file dialogs silence the sound while they are open, and afterwards it sounds again unless
