@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/desktop_platform.h"
-#include "tests/desktop/window_test_support.h"
+#include "tests/platform/window_test_support.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temporary_directory.h"
 

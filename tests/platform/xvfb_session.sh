@@ -2,7 +2,7 @@
 # Runs a command on a virtual X display of its own, inside a D-Bus session of its own, and ends
 # both afterwards. Xvfb picks a free display number, so that sessions can run side by side.
 #
-#     tests/desktop/xvfb_session.sh [--bus-without-services] COMMAND [ARGUMENT...]
+#     tests/platform/xvfb_session.sh [--bus-without-services] COMMAND [ARGUMENT...]
 #
 # --bus-without-services: a session bus that can start no service (no accessibility bus, as on
 # a fresh minimal install) in place of the standard session bus.
