@@ -88,10 +88,7 @@ take_line_rows:
 take_line_from_input:
         call row_start
         ld a, (input_col)
-        add a, l
-        ld l, a
-        jr nc, take_line_counted
-        inc h
+        call add_a_to_hl
 take_line_counted:                      ; HL = the first cell taken
         ex de, hl
         ld a, b

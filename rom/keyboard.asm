@@ -99,11 +99,7 @@ get_key_again:
         jr nz, get_key_look_up
         ld hl, key_characters_shifted
 get_key_look_up:
-        add a, l
-        ld l, a
-        jr nc, get_key_page
-        inc h
-get_key_page:
+        call add_a_to_hl
         ld a, (hl)
         jr get_key_done
 get_key_none:

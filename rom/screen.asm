@@ -23,11 +23,7 @@ control_screen:
         ret nc
         add a, a
         ld hl, control_table
-        add a, l
-        ld l, a
-        jr nc, control_screen_page
-        inc h
-control_screen_page:
+        call add_a_to_hl
         ld a, (hl)
         inc hl
         ld h, (hl)
