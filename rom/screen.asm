@@ -227,26 +227,31 @@ delete_left:
         ld (de), a
         ret
 
-; Inserts a blank at the cursor: the rest of the row moves right and its last character goes.
+; Inserts a blank at the cursor: the rest of the line moves right, from its first row into its
+; second when it has one, and the line's last character goes.
 insert_blank:
         call cursor_address
-        ld a, (cursor_col)
-        ld b, a
+        ld a, (cursor_row)
+        inc a
+        call row_continued
         ld a, COLUMNS - 1
-        sub b                           ; cells that move
+        jr z, insert_blank_cells
+        add a, COLUMNS                  ; the row below moves too
+insert_blank_cells:
+        ld b, a
+        ld a, (cursor_col)
+        ld c, a
+        ld a, b
+        sub c                           ; the cells after the cursor, which move
         ld c, a
         ld b, 0
         jr z, insert_blank_end
+        add hl, bc
         ld d, h
-        ld e, l
-        add hl, bc
-        push hl                         ; the row's last cell
-        ex de, hl
-        add hl, bc
-        dec hl                          ; the cell before it
-        pop de
+        ld e, l                         ; the line's last cell
+        dec hl
         lddr
-        inc hl
+        ex de, hl                       ; the cursor's cell
 insert_blank_end:
         ld (hl), BLANK
         ret

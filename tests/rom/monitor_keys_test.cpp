@@ -6,7 +6,7 @@
 namespace monitor_test {
 namespace {
 
-constexpr uint8_t VK_BACKSPACE = 0x08, VK_LEFT = 0x25, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F8 = 0x77,
+constexpr uint8_t VK_BACKSPACE = 0x08, VK_LEFT = 0x25, VK_UP = 0x26, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F8 = 0x77,
                   VK_F9 = 0x78;
 
 struct LegendCase {
@@ -93,6 +93,9 @@ std::vector<EditCase> edit_cases() {
         {"DeleteInsideALinePullsTheRestLeft", KeyScript().type("ABXC").key(VK_LEFT).key(VK_DELETE), banner + "*ABC\n"},
         {"InsertOpensABlankAtTheCursor", KeyScript().type("AC").key(VK_LEFT).key(VK_INSERT).type("B"),
          banner + "*ABC\n"},
+        {"InsertInALinesFirstRowMovesItsLastCharacterIntoTheSecond",
+         KeyScript().type("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789XYZ12").key(VK_UP).key(VK_INSERT),
+         banner + "*A BCDEFGHIJKLMNOPQRSTUVWXYZ0123456789XY\nZ12\n"},
         {"CursorLeftThenTypingOverwrites", KeyScript().type("AXC").key(VK_LEFT).key(VK_LEFT).type("B"),
          banner + "*ABC\n"},
         {"HomeGoesToTheTopLeft", KeyScript().key(VK_F9).type("Z"), "Z* PELLANVORTIX MONITOR **\n*\n"},
