@@ -2,6 +2,7 @@
 ; program the monitor started, or through the cold start; the stack is set up anew each time.
 command_loop:
         ld sp, STACK_TOP
+        call wait_break_released
         call newline_if_needed
         ld a, '*'
         call print_char

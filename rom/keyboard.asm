@@ -168,6 +168,13 @@ break_pressed:
         and (1 << KEY_SHIFT_BIT) | (1 << KEY_BREAK_BIT)
         ret
 
+; Waits while Shift+Break is held, so that the one that stopped a command does not end the
+; next line as well. A changed.
+wait_break_released:
+        call break_pressed
+        jr z, wait_break_released
+        ret
+
 ; The character of each key by its number (row x 8 + bit), without and with SHIFT. 0: none.
 ; Row 0 bit 7 is CLR/HOME: HOME without SHIFT, CLR with it.
 key_characters:

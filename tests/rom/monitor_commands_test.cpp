@@ -117,6 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SaveWithTheEndBeforeTheStart", "S2000 1000 2000\n", "*S2000 1000 2000\nTHE END IS BEFORE THE START\n*\n"}),
     CaseName());
 
+// A Shift+Break held as long as a person holds it stops the dump, and the next line is typed
+// at the one prompt that follows.
+TEST_F(MonitorTest, ShiftBreakThatStopsADumpEndsNothingElse) {
+    KeyScript keys;
+    keys.type("D0000 FFFF\n").wait(30).chord({VK_RIGHT_SHIFT}, VK_ESCAPE, 20).wait(10).type("B\n");
+    MonitorRun run = this->run(keys.next_frame() + 30, keys);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string screen = run.screen.all();
+    EXPECT_EQ(run.screen.line(22), "*B") << screen;
+    EXPECT_EQ(run.screen.line(23), "KEY CLICK ON") << screen;
+    EXPECT_EQ(run.screen.line(24), "*") << screen;
+    EXPECT_NE(run.screen.line(21), "*") << screen;  // a dump line before it, not a second prompt
+}
+
 // The command is taken from the line under the cursor when Return is pressed: here the
 // cursor goes back up to the B typed before, and B runs again.
 TEST_F(MonitorTest, ReturnOnAnEarlierLineRunsItsCommandAgain) {
