@@ -73,7 +73,8 @@ print_name_next:
         ret
 
 ; Sssss eeee xxxx: save ssss-eeee as a machine-code program run from xxxx, under the name
-; asked for. Shift+Break at the name gives up.
+; asked for. Shift+Break at the name gives up; the header is filled only once the name is
+; taken, so it still describes the file saved before for V.
 command_save:
         call read_address
         ret c
@@ -83,18 +84,10 @@ command_save:
         ld (arg_second), hl
         call read_address
         ret c
-        ld (HEADER_EXEC), hl
-        ld hl, (arg_second)
-        ld de, (arg_first)
-        or a
-        sbc hl, de
+        ld (arg_third), hl
+        call range_size
         jr c, save_bad_range
-        inc hl
-        ld a, h
-        or l
         jr z, save_bad_range            ; all 64 KB cannot be said in the header
-        ld (HEADER_SIZE), hl
-        ld (HEADER_LOAD), de
         ld de, message_name
         call print_message
         ld de, LINE_BUFFER
@@ -102,14 +95,7 @@ command_save:
         call skip_blanks
         cp CH_ESCAPE
         ret z
-        call set_header_name
-        ld a, ATTRIBUTE_PROGRAM
-        ld (HEADER_ATTRIBUTE), a
-        ld hl, HEADER_COMMENT           ; no comment
-        ld de, HEADER_COMMENT + 1
-        ld bc, HEADER_END - HEADER_COMMENT - 1
-        ld (hl), 0
-        ldir
+        call set_header
         ld de, message_writing
         call print_message
         call print_name
@@ -126,6 +112,37 @@ save_failed:
 save_bad_range:
         ld de, message_bad_range
         jp tape_say
+
+; HL = the bytes from arg_first to arg_second, DE = arg_first; carry set when the end is before
+; the start, else Z set when the range is all 64 KB.
+range_size:
+        ld hl, (arg_second)
+        ld de, (arg_first)
+        or a
+        sbc hl, de
+        ret c
+        inc hl
+        ld a, h
+        or l
+        ret
+
+; The header of the program S saves: the name at DE, the range and the execution address of
+; its arguments, no comment.
+set_header:
+        call set_header_name
+        ld a, ATTRIBUTE_PROGRAM
+        ld (HEADER_ATTRIBUTE), a
+        call range_size
+        ld (HEADER_SIZE), hl
+        ld (HEADER_LOAD), de
+        ld hl, (arg_third)
+        ld (HEADER_EXEC), hl
+        ld hl, HEADER_COMMENT
+        ld de, HEADER_COMMENT + 1
+        ld bc, HEADER_END - HEADER_COMMENT - 1
+        ld (hl), 0
+        ldir
+        ret
 
 ; The name at DE (up to its 0D, at most 16 characters) into the header, padded with 0D.
 set_header_name:

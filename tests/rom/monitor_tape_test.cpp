@@ -98,6 +98,17 @@ TEST_F(MonitorTapeTest, SaveWithoutASaveTapeSaysSo) {
               "** PELLANVORTIX MONITOR **\n*S1200 1201 1200\nNAME? X\nWRITING X\nWRITE ERROR: NO SAVE TAPE?\n*\n");
 }
 
+// The save given up at its name leaves the header to the one before, which V still compares.
+TEST_F(MonitorTapeTest, SaveGivenUpAtTheNameLeavesTheLastSaveToVerify) {
+    KeyScript keys = typing_in(hello);
+    keys.type(save_command(hello.size())).wait(20).type("HELLO\n").wait(20);
+    keys.type("S1300 13FF 1300\n").wait(20).shift_break().wait(10).type("V\n");
+    MonitorRun run = this->run(keys.next_frame() + 30, keys, {"--save", directory.file("saved.mzt")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string screen = run.screen.all();
+    EXPECT_NE(screen.find("NAME?\n*V\nOK\n*\n"), std::string::npos) << screen;
+}
+
 TEST_F(MonitorTapeTest, ShiftBreakAtTheNameSavesNothing) {
     KeyScript keys;
     keys.type("S1200 1201 1200\n").wait(20).shift_break();
