@@ -9,6 +9,8 @@ load_next_header:
         jr z, load_stopped
         call read_header
         jr c, load_failed
+        xor a
+        ld (file_to_verify), a          ; the header describes another file now
         ld a, (de)
         cp CR
         jr z, load_found
@@ -20,7 +22,9 @@ load_found:
         call print_name
         call newline
         call read_data
-        jr c, load_failed
+        jr c, load_cut_short
+        ld a, 1
+        ld (file_to_verify), a
         ld a, (HEADER_ATTRIBUTE)
         cp ATTRIBUTE_PROGRAM
         ld hl, (HEADER_EXEC)
@@ -28,12 +32,13 @@ load_found:
         jp (hl)
 load_failed:
         ld de, message_read_error
-        jr tape_say
+        jp say
+load_cut_short:
+        ld de, message_cut_short
+        jp say
 load_stopped:
         ld de, message_break
-tape_say:
-        call print_message
-        jp newline
+        jp say
 
 ; Z set when the name at DE (up to its 0D) is the header's name.
 name_matches:
@@ -86,8 +91,10 @@ command_save:
         ret c
         ld (arg_third), hl
         call range_size
-        jr c, save_bad_range
-        jr z, save_bad_range            ; all 64 KB cannot be said in the header
+        ld de, message_bad_range
+        jp c, say
+        ld de, message_too_long
+        jp z, say                       ; all 64 KB cannot be said in the header
         ld de, message_name
         call print_message
         ld de, LINE_BUFFER
@@ -104,31 +111,19 @@ command_save:
         jr c, save_failed
         call write_data
         jr c, save_failed
+        ld a, 1
+        ld (file_to_verify), a
         ld de, message_ok
-        jp tape_say
+        jp say
 save_failed:
         ld de, message_write_error
-        jp tape_say
-save_bad_range:
-        ld de, message_bad_range
-        jp tape_say
-
-; HL = the bytes from arg_first to arg_second, DE = arg_first; carry set when the end is before
-; the start, else Z set when the range is all 64 KB.
-range_size:
-        ld hl, (arg_second)
-        ld de, (arg_first)
-        or a
-        sbc hl, de
-        ret c
-        inc hl
-        ld a, h
-        or l
-        ret
+        jp say
 
 ; The header of the program S saves: the name at DE, the range and the execution address of
-; its arguments, no comment.
+; its arguments, no comment. It describes no file saved whole until the data is written.
 set_header:
+        xor a
+        ld (file_to_verify), a
         call set_header_name
         ld a, ATTRIBUTE_PROGRAM
         ld (HEADER_ATTRIBUTE), a
@@ -164,10 +159,14 @@ set_header_name_fill:
         djnz set_header_name_fill
         ret
 
-; V: compare memory with the file last saved (the one the header describes).
+; V: compare memory with the file last saved or loaded (the one the header describes).
 command_verify:
+        ld a, (file_to_verify)
+        or a
+        ld de, message_nothing_to_verify
+        jp z, say
         call verify
         ld de, message_verify_error
-        jp c, tape_say
+        jp c, say
         ld de, message_ok
-        jp tape_say
+        jp say

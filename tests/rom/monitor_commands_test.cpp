@@ -108,13 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TextAfterTheArguments", "D1200 1200 TRAILING WORDS\n",
                  "*D1200 1200 TRAILING WORDS\n1200 00 00 00 00 00 00 00 00 ........\n*\n"},
         LineCase{"BadNumber", "D12G0 1300\n", "*D12G0 1300\nFOUR HEX DIGITS, PLEASE\n*\n"},
-        LineCase{"UnknownCommand", "Q\n", "*Q\n*\n"},
+        LineCase{"UnknownCommand", "Q\n", "*Q\nUNKNOWN COMMAND\n*\n"},
         LineCase{"EmptyLine", "\n", "*\n*\n"},
         LineCase{"BlanksBeforeTheCommand", "  D1200 1200\n", "*  D1200 1200\n1200 00 00 00 00 00 00 00 00 ........\n*\n"},
         LineCase{"KeyClickToggles", "B\nB\n", "*B\nKEY CLICK ON\n*B\nKEY CLICK OFF\n*\n"},
-        LineCase{"VerifyWithNothingSaved", "V\n", "*V\nVERIFY ERROR: MEMORY DIFFERS\n*\n"},
+        LineCase{"VerifyWithNothingSaved", "V\n", "*V\nVERIFY ERROR: NOTHING SAVED OR LOADED\n*\n"},
         LineCase{"LoadWithoutATape", "L\n", "*L\nREAD ERROR: NO TAPE OR NO SUCH FILE\n*\n"},
-        LineCase{"SaveWithTheEndBeforeTheStart", "S2000 1000 2000\n", "*S2000 1000 2000\nTHE END IS BEFORE THE START\n*\n"}),
+        LineCase{"SaveWithTheEndBeforeTheStart", "S2000 1000 2000\n", "*S2000 1000 2000\nTHE END IS BEFORE THE START\n*\n"},
+        LineCase{"SaveOfAllMemory", "S0000 FFFF 0000\n", "*S0000 FFFF 0000\nTOO LONG: AT MOST FFFF BYTES\n*\n"},
+        LineCase{"DumpWithTheEndBeforeTheStart", "D1208 1200\n", "*D1208 1200\nTHE END IS BEFORE THE START\n*\n"}),
     CaseName());
 
 // A Shift+Break held as long as a person holds it stops the dump, and the next line is typed
@@ -153,7 +155,7 @@ TEST_F(MonitorTest, JumpRunsTheCodeThereAndItsReturnGivesThePrompt) {
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.screen.line(4), "*J1300");
     EXPECT_EQ(run.screen.line(5), "*V");
-    EXPECT_EQ(run.screen.line(6), "VERIFY ERROR: MEMORY DIFFERS");
+    EXPECT_EQ(run.screen.line(6), "VERIFY ERROR: NOTHING SAVED OR LOADED");
 }
 
 // # maps RAM over the monitor before it runs what RAM holds at 0000.
