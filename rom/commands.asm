@@ -91,6 +91,16 @@ bad_address:
         scf
         ret
 
+; The start and end addresses after DE to arg_first and arg_second, as read_address reads them.
+read_range:
+        call read_address
+        ret c
+        ld (arg_first), hl
+        call read_address
+        ret c
+        ld (arg_second), hl
+        ret
+
 ; HL = the bytes from arg_first to arg_second, DE = arg_first; carry set when the end is before
 ; the start, else Z set when the range is all 64 KB.
 range_size:
@@ -113,12 +123,8 @@ command_jump:
 ; Dssss eeee: eight bytes a line in hex and as characters, until the line holding eeee.
 ; Shift+Break stops it.
 command_dump:
-        call read_address
+        call read_range
         ret c
-        ld (arg_first), hl
-        call read_address
-        ret c
-        ld (arg_second), hl
         call range_size
         ld de, message_bad_range
         jr c, say

@@ -81,12 +81,8 @@ print_name_next:
 ; asked for. Shift+Break at the name gives up; the header is filled only once the name is
 ; taken, so it still describes the file saved before for V.
 command_save:
-        call read_address
+        call read_range
         ret c
-        ld (arg_first), hl
-        call read_address
-        ret c
-        ld (arg_second), hl
         call read_address
         ret c
         ld (arg_third), hl
