@@ -36,7 +36,7 @@ get_line_done:
         pop af
         ret
 
-; What a key other than Return does to the screen.
+; What a key other than Return does to the screen. DE kept.
 edit_key:
         cp KEY_DEL
         jr nz, edit_key_insert

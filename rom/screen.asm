@@ -45,9 +45,9 @@ carriage_return:
         ld (hl), 0
         ret
 
-; The cursor's row, just wrapped into from the end of the row above, goes on with the line
-; there. A line has two rows at most: after a second row the cursor's row starts a line of
-; its own instead.
+; The cursor's row, just wrapped into from the end of the row above (so never row 0), goes
+; on with the line there. A line has two rows at most: after a second row the cursor's row
+; starts a line of its own instead.
 continue_line:
         ld a, (cursor_row)
         dec a
