@@ -340,7 +340,7 @@ private:
             put(", ");
             return put_memory_operand();
         case 4: return put("neg");
-        case 5: return put(y == 1 ? "reti" : "retn");
+        case 5: return put(y & 1 ? "reti" : "retn");  // the copies with odd y end an interrupt too
         case 6:
             put("im ");
             return put(interrupt_modes[y]);
