@@ -12,8 +12,8 @@ namespace debugger {
 
 bool is_builtin_monitor(std::span<const uint8_t> rom);
 
-// The monitor's labels (its upper-case constants as values) when rom is the built-in monitor;
-// otherwise none.
+// The monitor's labels and work areas when rom is the built-in monitor, otherwise none. The
+// constants of its source are left out (embed_monitor.cmake says why).
 Symbols monitor_symbols(std::span<const uint8_t> rom);
 
 }  // namespace debugger

@@ -39,16 +39,17 @@ std::optional<Symbols::Location> Symbols::label_at_or_below(uint16_t address) co
 }
 
 bool Symbols::append_address(std::string& text, uint16_t address) const {
-    if (append_exact_label(text, address)) return true;
-    if (const auto value = values_.find(address); value != values_.end()) {
-        text += value->second;
+    if (const auto location = label_at_or_below(address)) {
+        text += location->name;
+        if (location->offset > 0) {
+            text += '+';
+            append_hex(text, location->offset, location->offset > 0xFF ? 4 : 2);
+        }
         return true;
     }
-    const auto location = label_at_or_below(address);
-    if (!location) return false;
-    text += location->name;
-    text += '+';
-    append_hex(text, location->offset, location->offset > 0xFF ? 4 : 2);
+    const auto value = values_.find(address);
+    if (value == values_.end()) return false;
+    text += value->second;
     return true;
 }
 

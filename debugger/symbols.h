@@ -43,7 +43,9 @@ public:
     std::optional<Location> label_at_or_below(uint16_t address) const;
 
     // Appends the name of an address operand (a jump target, a memory operand): the label at the
-    // address, else a value there, else label+offset. False, nothing appended, when none fits.
+    // address or label+offset, else a value at the address. A value comes last: constants that
+    // equal an address by chance are common, labels near code that is jumped into are not.
+    // False, nothing appended, when no name fits.
     bool append_address(std::string& text, uint16_t address) const;
     // Appends the label exactly at address, for an immediate that may be an address or a number.
     bool append_exact_label(std::string& text, uint16_t address) const;

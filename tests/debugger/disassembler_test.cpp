@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OperandCase{"BelowEveryLabel", {0xC3, 0xFF, 0x11}, 0x1000, "jp 0x11FF"},
                       OperandCase{"ValueAtItsAddress", {0x32, 0x00, 0xE0}, 0x1000, "ld (PORT), a"},
                       OperandCase{"NoOffsetFromAValue", {0x32, 0x01, 0xE0}, 0x1000, "ld (0xE001), a"},
-                      OperandCase{"ValueBeforeNearestLabel", {0x2A, 0x10, 0x12}, 0x1000, "ld hl, (COUNT)"},
+                      OperandCase{"NearestLabelBeforeValue", {0x2A, 0x10, 0x12}, 0x1000, "ld hl, (main+0x10)"},
                       OperandCase{"RelativeJump", {0x20, 0x05}, 0x1200, "jr nz, main+0x07"},
                       OperandCase{"RelativeJumpBack", {0x10, 0xFE}, 0x1200, "djnz main"},
                       OperandCase{"ImmediateAtLabel", {0x21, 0x00, 0x12}, 0x1000, "ld hl, main"},

@@ -31,7 +31,8 @@ TEST(Symbols, LabelAtOrBelowReachesTheMaximumOffset) {
     Symbols symbols(0x10);
     symbols.add("low", 0x0000);
     symbols.add("high", 0xFFF0);
-    symbols.add("CONSTANT", 0x0008, SymbolKind::value);
+    symbols.add("NEAR", 0x0008, SymbolKind::value);
+    symbols.add("FAR", 0x8000, SymbolKind::value);
     const auto at = [&](uint16_t address) {
         const auto location = symbols.label_at_or_below(address);
         return location ? std::string(location->name) + "+" + std::to_string(location->offset) : "none";
@@ -41,7 +42,8 @@ TEST(Symbols, LabelAtOrBelowReachesTheMaximumOffset) {
     EXPECT_EQ(at(0x0010), "low+16");
     EXPECT_EQ(at(0x0011), "none");
     EXPECT_EQ(at(0xFFFF), "high+15");
-    EXPECT_EQ(address_name(symbols, 0x0008), "CONSTANT");
+    EXPECT_EQ(address_name(symbols, 0x0008), "low+0x08");  // a label near comes first
+    EXPECT_EQ(address_name(symbols, 0x8000), "FAR");
 }
 
 TEST(Symbols, LongOffsetsTakeFourDigits) {
