@@ -1,6 +1,6 @@
 // The disassembler against z80ex's (Debian's libz80ex), opcode by opcode over all seven tables:
 // the same length and the same instruction. The two spell some things differently; both texts
-// are brought to one form first (canonical() and ours_as_z80ex()):
+// are brought to one form first (z80ex_canonical() and ours_as_z80ex()):
 //   - case, blanks, and z80ex's # for hex: upper case, no blanks, 0X;
 //   - z80ex writes a negative displacement as +#FFFFFFxx, "JP HL" for jp (hl), "LD_A_I" and
 //     the like for ld a, i, "IN_F (C)" for in f, (c), SLL for sli;
@@ -16,7 +16,6 @@
 #include <z80ex/z80ex_dasm.h>
 
 #include <cctype>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,27 +56,26 @@ std::string canonical(std::string text) {
 
 std::string z80ex_canonical(const std::string& text) {
     std::string result = canonical(text);
-    std::smatch negative;
-    if (std::regex_search(result, negative, std::regex("\\+0XFFFFFF([0-9A-F]{2})"))) {
-        char replacement[8];
-        std::snprintf(replacement, sizeof replacement, "-0X%02X", 0x100 - std::stoi(negative[1].str(), nullptr, 16));
-        result = negative.prefix().str() + replacement + negative.suffix().str();
+    if (const size_t at = result.find("+0XFFFFFF"); at != std::string::npos) {
+        char negative[8];
+        std::snprintf(negative, sizeof negative, "-0X%02X", 0x100 - std::stoi(result.substr(at + 9, 2), nullptr, 16));
+        result.replace(at, 11, negative);
     }
-    static const std::vector<std::pair<std::regex, std::string>> spellings = {
-        {std::regex("^JP(HL|IX|IY)$"), "JP($1)"},
-        {std::regex("^LD_(.)_(.)$"), "LD$1,$2"},
-        {std::regex("^IN_F\\(C\\)$"), "INF,(C)"},
-        {std::regex("SLL"), "SLI"}};
-    for (const auto& [pattern, replacement] : spellings) result = std::regex_replace(result, pattern, replacement);
+    if (result == "JPHL" || result == "JPIX" || result == "JPIY") return "JP(" + result.substr(2) + ")";
+    if (result.size() == 6 && result.starts_with("LD_")) return std::string("LD") + result[3] + "," + result[5];
+    if (result == "IN_F(C)") return "INF,(C)";
+    if (result.starts_with("SLL")) result.replace(0, 3, "SLI");
+    if (const size_t at = result.find(",SLL"); at != std::string::npos) result.replace(at + 1, 3, "SLI");
     return result;
 }
 
+// "RLC(IX+0X05),B" as z80ex writes it: "LDB,RLC(IX+0X05)".
 std::string ours_as_z80ex(const std::string& text) {
-    static const std::regex register_copy(
-        "^((?:RLC|RRC|RL|RR|SLA|SRA|SLI|SRL|RES[0-7],|SET[0-7],)\\(I[XY][+-]0X[0-9A-F]{2}\\)),([ABCDEHL])$");
     std::string result = canonical(text);
-    std::smatch copy;
-    if (std::regex_match(result, copy, register_copy)) result = "LD" + copy[2].str() + "," + copy[1].str();
+    const size_t size = result.size();
+    const bool register_copy = !result.starts_with("LD") && result.find("(I") != std::string::npos && size > 3 &&
+                               result[size - 3] == ')' && result[size - 2] == ',';
+    if (register_copy) result = "LD" + result.substr(size - 1) + "," + result.substr(0, size - 2);
     return result;
 }
 
