@@ -65,6 +65,15 @@ spread=$(echo "$speeds" | awk '{ lo = $1; hi = $1; for (i = 2; i <= NF; i++) { i
 row "processor MHz at 10^6 / 10^7 / 10^8 / 10^9 instructions" "$speeds (spread $spread %)" "flat (spread < 10 %)" \
   "$(below "$spread" 10)"
 
+# --- the disassembler -----------------------------------------------------------------------------
+
+# A trace of every instruction at the machine's top rate, some 0.9 million instructions a second
+# at 3.58 MHz, should take a tenth of a core at most.
+disassembly=$("${one_core[@]}" "$bin/disassembler-bench" --rounds 50)
+echo "$disassembly" | sed 's/^/  disassembler: /' >&2
+per_second=$(echo "$disassembly" | awk '/^per second:/ { print $3 }')
+row "disassembler with symbols: million instructions per second" "$per_second" ">= 9" "$(at_least "$per_second" 9)"
+
 # --- the whole machine, pellanvortix-run on one core ---------------------------------------------
 
 workdir=$(mktemp -d)
