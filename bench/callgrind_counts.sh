@@ -3,10 +3,14 @@
 # valgrind's callgrind: unlike times, the counts repeat from run to run on a shared machine, so
 # two builds can be compared by them. Prints one line per workload: name and instruction count.
 #
-#     bench/callgrind_counts.sh BUILD_DIR
+#     bench/callgrind_counts.sh BUILD_DIR [MONITOR_ROM]
+#
+# MONITOR_ROM: the IPL.ROM the monitor workload runs (default: the build's), so that two builds
+# can be compared on the same monitor.
 set -euo pipefail
 build=${1:-build}
 bin=$build/bin
+monitor_rom=${2:-$bin/IPL.ROM}
 programs=$build/bench/programs
 zexdoc=$(dirname "$0")/../../shared/z80tests/zexdoc.com
 work=$(mktemp -d)
@@ -27,6 +31,6 @@ for workload in monitor screen_rewrite tones counter0_same counter0_varying; do
   folder=$work/$workload
   mkdir -p "$folder"
   cp "$bin/FONT.ROM" "$folder/"
-  if [ "$workload" = monitor ]; then cp "$bin/IPL.ROM" "$folder/"; else cp "$programs/$workload.bin" "$folder/IPL.ROM"; fi
+  if [ "$workload" = monitor ]; then cp "$monitor_rom" "$folder/IPL.ROM"; else cp "$programs/$workload.bin" "$folder/IPL.ROM"; fi
   count "runner: $workload, 600 frames" "$bin/pellanvortix-run" --dir "$folder" --frames 600
 done
