@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "device/state_archive.h"
 #include "sound/sound_stream.h"
 #include "tape/monitor_traps.h"
 
@@ -207,3 +208,22 @@ void MEMORY::on_event(int32_t id, int32_t) {
         if (ppi) ppi->receive_signal(ppi_signal, cursor_blink_flag ? 0xFF : 0x00, 0x40);
     }
 }
+
+template <class Archive>
+void MEMORY::state(Archive& a) {
+    a.field(ram);
+    a.field(text_vram);
+    a.field(color_vram);
+    a.field(bank_state);
+    a.field(saved_bank_state);
+    a.field(tempo_flag);
+    a.field(cursor_blink_flag);
+    a.field(line_status);
+    a.field(vram_access_flag);
+    a.field(line_dirty);
+    ram_file.state(a);
+    if constexpr (Archive::loading) rebuild_pages();
+}
+
+template void MEMORY::state(StateSaver&);
+template void MEMORY::state(StateLoader&);

@@ -53,6 +53,10 @@ public:
     void on_event(int32_t id, int32_t argument) override;
 
     void rebuild_pages();
+    // The memories, the banks, the line state and the RAM file (not the ROM, which the state's
+    // owner checks by its hash, nor the 8253 and the data recorder, which have their own).
+    template <class Archive>
+    void state(Archive& archive);
 
     DEVICE* cpu = nullptr;
     DEVICE* ppi = nullptr;

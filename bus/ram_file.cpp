@@ -1,5 +1,7 @@
 #include "bus/ram_file.h"
 
+#include "device/state_archive.h"
+
 namespace {
 constexpr uint32_t address_mask = RamFile::size - 1;
 }
@@ -51,3 +53,34 @@ uint8_t RamFile::read_port(uint32_t port) {
     default: return 0xFF;
     }
 }
+
+template <class Archive>
+void RamFile::state(Archive& a) {
+    a.field(ram_file_address);
+    a.check(ram_file_address < size);
+    uint32_t written = 0;
+    for (const std::unique_ptr<Page>& held : pages) written += held ? 1 : 0;
+    a.field(written);
+    if constexpr (Archive::loading) {
+        clear();
+        if (!a.check(written <= page_count)) return;
+        uint32_t previous = 0;
+        for (uint32_t n = 0; n < written; ++n) {
+            uint32_t index = 0;
+            a.field(index);
+            if (!a.check(index < page_count && (n == 0 || index > previous))) break;
+            previous = index;
+            pages[index] = std::make_unique<Page>();
+            a.field(*pages[index]);
+        }
+    } else {
+        for (uint32_t index = 0; index < page_count; ++index) {
+            if (!pages[index]) continue;
+            a.field(index);
+            a.field(*pages[index]);
+        }
+    }
+}
+
+template void RamFile::state(StateSaver&);
+template void RamFile::state(StateLoader&);

@@ -26,6 +26,10 @@ public:
     // The page that holds the address, if it was ever written.
     const Page* page(uint32_t index) const { return index < page_count ? pages[index].get() : nullptr; }
 
+    // The address and the pages written, each with its number.
+    template <class Archive>
+    void state(Archive& archive);
+
     uint32_t ram_file_address = 0;
 
 private:

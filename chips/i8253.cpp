@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "device/state_archive.h"
 #include "sound/sound_stream.h"
 
 namespace {
@@ -173,3 +174,21 @@ void I8253::on_event(int32_t, int32_t) {
 }
 
 bool I8253::timer_interrupt_enabled() { return ppi && (ppi->read_port8(2) & PORT_C_TIMER_ENABLE); }
+
+template <class Archive>
+void I8253::state(Archive& a) {
+    counter0.state(a);
+    a.field(read_toggle);
+    a.field(write_toggle);
+    a.field(low_byte);
+    a.field(latched);
+    a.field(latched_value);
+    a.field(reload1);
+    a.field(reload2);
+    a.field(counter1);
+    a.field(counter2);
+    a.field(access_pending);
+}
+
+template void I8253::state(StateSaver&);
+template void I8253::state(StateLoader&);

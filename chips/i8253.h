@@ -31,6 +31,10 @@ public:
     double drive(double from_ns, double to_ns) const override;
     Steady steady_from(double ns) const override;
 
+    // The counters' states; the links are the machine's wiring.
+    template <class Archive>
+    void state(Archive& archive);
+
     // Counter 0's clock ticks at an emulated time.
     static int64_t counter0_tick_at(int64_t ns);
 

@@ -4,6 +4,7 @@
 
 #include "cpu/z80_bus.h"
 #include "cpu/z80_tables.h"
+#include "device/state_archive.h"
 
 void Z80::reset() {
     pc = 0x0000;
@@ -173,3 +174,38 @@ uint8_t Z80::fetch_opcode_mapped() {
     ++refresh_count;
     return op;
 }
+
+template <class Archive>
+void Z80::state(Archive& a) {
+    a.field(regs);
+    a.field(sp);
+    a.field(pc);
+    a.field(af_alt);
+    a.field(bc_alt);
+    a.field(de_alt);
+    a.field(hl_alt);
+    a.field(i);
+    a.field(iff1);
+    a.field(iff2);
+    a.field(interrupt_mode);
+    a.field(halted);
+    a.field(irq_request);
+    a.field(irq_latch);
+    a.field(bus_request);
+    a.field(cycles_left);
+    a.field(grant_total);
+    a.field(slice_budget);
+    a.field(start_time_us);
+    a.field(instruction_address);
+    a.field(refresh_high);
+    a.field(refresh_count);
+    a.field(time_fraction);
+    a.field(time_snapshot);
+    a.field(chain_depth);
+    a.field(chain_pending);
+    a.field(pending_opcode);
+    a.check(interrupt_mode <= 2 && chain_depth >= 0 && chain_depth <= MAX_CHAIN_DEPTH && time_fraction >= 0);
+}
+
+template void Z80::state(StateSaver&);
+template void Z80::state(StateLoader&);

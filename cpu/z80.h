@@ -35,6 +35,10 @@ public:
     uint16_t get_pc() override { return pc; }
     void set_pc(uint16_t address) override { pc = address; }
 
+    // Every register and every part of the execution loop's own state, in one order.
+    template <class Archive>
+    void state(Archive& archive);
+
     int64_t now_us() const override;
     int64_t now_ns() const override;
 

@@ -1,5 +1,7 @@
 #include "display/display.h"
 
+#include "device/state_archive.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -77,3 +79,15 @@ void DISPLAY::render_line(int32_t y) {
 void DISPLAY::render_all() {
     for (int32_t y = 0; y < height; ++y) render_line(y);
 }
+
+template <class Archive>
+void DISPLAY::state(Archive& a, bool with_picture) {
+    a.field(picture_shown);
+    if (with_picture) a.block(frame_buffer.data(), frame_buffer.size() * sizeof(uint32_t));
+    if constexpr (Archive::loading) {
+        if (!with_picture) render_all();
+    }
+}
+
+template void DISPLAY::state(StateSaver&, bool);
+template void DISPLAY::state(StateLoader&, bool);

@@ -31,6 +31,11 @@ public:
     void render_line(int32_t y);
     void render_all();
 
+    // The gate, and with `with_picture` the picture itself (a restored machine then shows what
+    // the saved one showed; without it the picture is drawn afresh from the video RAM).
+    template <class Archive>
+    void state(Archive& archive, bool with_picture);
+
     // The picture as 0x00RRGGBB words, bottom-up: memory row 199 - y holds display line y.
     const uint32_t* pixels() const { return frame_buffer.data(); }
     // The 320 pixels of display line y, left to right.

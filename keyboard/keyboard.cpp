@@ -1,5 +1,6 @@
 #include "keyboard/keyboard.h"
 
+#include "device/state_archive.h"
 #include "keyboard/key_assign.h"
 
 namespace {
@@ -220,3 +221,32 @@ void KEYBOARD::forget_held_keys() {
     for (auto& codes : pressed_by) codes.reset();
     holders.fill(0);
 }
+
+template <class Archive>
+void KEYBOARD::state(Archive& a) {
+    constexpr size_t longest_path = 4096;
+    a.field(key_state);
+    a.field(selected_row);
+    a.field(symbol_shift);
+    a.field(machine_shift);
+    a.field(assign_loaded);
+    a.field(symbol_shift_key);
+    a.field(machine_shift_key);
+    a.field(remap_table);
+    a.field(symbol_plain_table);
+    a.field(symbol_shifted_table);
+    a.field(assign_path, longest_path);
+    a.field(key_matrix);
+    a.field(last_row_bits);
+    a.field(held);
+    for (auto& codes : pressed_by) a.field(codes);
+    a.field(holders);
+    bool going_down = key_going_down.has_value();
+    uint8_t going_down_key = key_going_down.value_or(0);
+    a.field(going_down);
+    a.field(going_down_key);
+    if constexpr (Archive::loading) key_going_down = going_down ? std::optional<uint8_t>(going_down_key) : std::nullopt;
+}
+
+template void KEYBOARD::state(StateSaver&);
+template void KEYBOARD::state(StateLoader&);

@@ -43,6 +43,10 @@ public:
     // The host keys down now, in code order: what a window that loses the focus releases.
     std::vector<uint8_t> held_keys() const;
 
+    // The keys held and what each pressed, the latches, the rules and the matrix in force.
+    template <class Archive>
+    void state(Archive& archive);
+
     DEVICE* target = nullptr;  // where update_outputs sends the row bits
     int32_t target_signal = 0;
     std::array<uint8_t, 256> key_state{};  // 0x80 pressed, 0x00 released

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/state_archive.h"
+
 namespace {
 constexpr double AMPLITUDE_PER_VOLUME_STEP = 3276.7;
 }  // namespace
@@ -85,3 +87,25 @@ void SoundStream::unmute() {
     muted = 0;
     tone_active = 1;
 }
+
+template <class Archive>
+void SoundStream::state(Archive& a, bool with_ring) {
+    a.field(volume);
+    a.field(tone_active);
+    a.field(muted);
+    a.field(write_position);
+    a.field(last_synthesis_time_us);
+    a.field(latest_ns);
+    a.field(sampled_position);
+    sampler.state(a);
+    if (with_ring) {
+        a.block(sample_ring.data(), sample_ring.size() * sizeof(int16_t));
+    } else if constexpr (Archive::loading) {
+        std::fill(sample_ring.begin(), sample_ring.end(), int16_t{0});
+    }
+    a.check(volume >= 0 && volume <= 9 && write_position >= 0 && write_position < ring_samples() &&
+            sampled_position >= 0 && sampled_position < ring_samples());
+}
+
+template void SoundStream::state(StateSaver&, bool);
+template void SoundStream::state(StateLoader&, bool);

@@ -33,6 +33,11 @@ public:
     // output plays next. Silence while muted.
     void latest_block(int16_t* out) const;
 
+    // Where the synthesis stands and, with `with_ring`, the samples of the ring (without them
+    // the ring is silent after a load).
+    template <class Archive>
+    void state(Archive& archive, bool with_ring);
+
     // Sees every range of samples generate_to_now writes, in emulated-time order (the runner's
     // --audio recording).
     std::function<void(const int16_t* samples, size_t count)> sample_tap;

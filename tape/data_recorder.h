@@ -62,6 +62,16 @@ public:
     // Also done when the recorder goes.
     void take_back_unfinished_record();
 
+    // The tapes' names and places, the header in the buffer and the block verify compares with.
+    // The read tape's size and time of change go with it, so that a restore can tell whether the
+    // file is still the one that was read.
+    template <class Archive>
+    void state(Archive& archive);
+    // After a restore: the read tape goes in again at its place if its file is unchanged, and
+    // is ejected otherwise; the save tape goes in again at its end, so a restore never cuts or
+    // rewrites what it holds. Answers a line for each tape that could not come back.
+    std::vector<std::string> reconnect_tapes();
+
     std::array<uint8_t, 128 + 65536> tape_buffer{};
     bool read_tape_inserted = false;
     bool save_tape_inserted = false;
@@ -128,4 +138,6 @@ private:
     Transfer last_transfer = Transfer::none;
     std::vector<uint8_t> block_read;
     WrittenBlock block_written;
+    // The read tape as it was when a state was taken or restored.
+    int64_t read_tape_modified_ns = 0;
 };

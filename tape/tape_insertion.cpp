@@ -1,8 +1,12 @@
 // The tapes going in and out of the data recorder: insert, rewind and eject, as the Load and
 // Save menus ask for them.
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
+#include "device/state_archive.h"
 #include "tape/data_recorder.h"
+#include "tape/mzt_image.h"
 #include "tape/tape_files.h"
 
 bool DataRecorder::insert_read_tape(const std::string& path) {
@@ -71,4 +75,74 @@ void DataRecorder::rewind_save_tape() {
 void DataRecorder::forward_save_tape() {
     write_from_top = 0;
     emptying_confirmed = false;
+}
+
+namespace {
+
+int64_t modified_ns(const std::string& path) {
+    std::error_code error;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (error) return 0;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count();
+}
+
+std::string file_name_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+template <class Archive>
+void DataRecorder::state(Archive& a) {
+    constexpr size_t longest_path = 4096;
+    if constexpr (!Archive::loading) read_tape_modified_ns = read_tape_inserted ? modified_ns(read_tape_path) : 0;
+    a.field(read_tape_inserted);
+    a.field(read_tape_path, longest_path);
+    a.field(read_tape_dir, longest_path);
+    a.field(read_position);
+    a.field(read_tape_size);
+    a.field(read_tape_modified_ns);
+    a.field(header_just_read);
+    a.field(save_tape_inserted);
+    a.field(save_tape_path, longest_path);
+    a.field(save_tape_dir, longest_path);
+    a.block(tape_buffer.data(), mzt::HEADER_SIZE);
+    a.field(last_transfer);
+    a.check(static_cast<int>(last_transfer) <= static_cast<int>(Transfer::written));
+    a.field(block_read, tape_buffer.size() - mzt::HEADER_SIZE);
+    a.field(block_written.path, longest_path);
+    a.field(block_written.start);
+    a.field(block_written.length);
+}
+
+template void DataRecorder::state(StateSaver&);
+template void DataRecorder::state(StateLoader&);
+
+std::vector<std::string> DataRecorder::reconnect_tapes() {
+    std::vector<std::string> notes;
+    chain.reset();
+    header_awaiting_data.reset();
+    emptying_confirmed = false;
+    if (read_tape_inserted) {
+        const std::optional<uint64_t> size = readable_file_size(read_tape_path);
+        if (!size || *size != read_tape_size || modified_ns(read_tape_path) != read_tape_modified_ns) {
+            notes.push_back("The read tape " + file_name_of(read_tape_path) +
+                            " is not as it was when the state was saved: it is ejected.");
+            eject_read_tape();
+        }
+    }
+    if (save_tape_inserted) {
+        const std::string path = save_tape_path;
+        const std::string folder = save_tape_dir;
+        if (stored_file_size(path) > LARGEST_TAPE_SIZE || is_special_file(path)) {
+            notes.push_back("The save tape " + file_name_of(path) + " cannot be written now: it is ejected.");
+            eject_save_tape();
+        } else {
+            // Appended to, from whatever it holds now.
+            write_from_top = stored_file_size(path) == 0 ? 1 : 0;
+            save_tape_dir = folder;
+        }
+    }
+    return notes;
 }
