@@ -100,6 +100,9 @@ TEST_P(MachineStateTest, RestoredRunsOnAsTheOriginal) {
     for (int frame = 0; frame < c.frames_after; ++frame) original->step();
     const std::vector<StateSection> expected = save_machine_state(original->machine, true);
     const std::vector<uint8_t> tape_at_end = directory.read("save.mzt");
+    if (c.save_tape) {
+        EXPECT_GT(tape_at_end.size(), tape_at_saving.size()) << "saving went on after the save point";
+    }
     original.reset();
 
     // The save tape as it was at the save point, for the restored machine to write on.
