@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +134,75 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"ModeToggling", SOUND_PROGRAM_DIR "mode_toggle.bin", false, false, {}, 23, 60},
                       RoundTrip{"ReadingTheTape", DESKTOP_PROGRAM_DIR "tapeloop.bin", true, false, {}, 33, 90},
                       RoundTrip{"InTheMiddleOfASave", DESKTOP_PROGRAM_DIR "saveloop.bin", false, true, {}, 45, 150, true}),
+    CaseName());
+
+}  // namespace
+
+namespace {
+
+// A state that cannot be put back is refused with its reason, and the running machine stays
+// exactly as it was.
+struct BadState {
+    const char* name;
+    std::function<void(std::vector<StateSection>&)> damage;
+    std::string error;
+};
+
+void PrintTo(const BadState& c, std::ostream* os) { *os << c.name; }
+
+StateSection& section(std::vector<StateSection>& sections, uint32_t id) {
+    return *std::find_if(sections.begin(), sections.end(), [id](const StateSection& s) { return s.id == id; });
+}
+
+class BadStateTest : public ::testing::TestWithParam<BadState> {};
+
+TEST_P(BadStateTest, IsRefusedAndTheMachineKeepsItsOwn) {
+    TemporaryDirectory directory;
+    fs::copy_file(BUILTIN_IPL, directory.path / "IPL.ROM");
+    HeadlessMachine donor(MachinePaths::in(directory.path.string() + "/"));
+    HeadlessMachine running(MachinePaths::in(directory.path.string() + "/"));
+    Settings settings;
+    donor.start(settings);
+    running.start(settings);
+    for (int frame = 0; frame < 30; ++frame) donor.step();
+    for (int frame = 0; frame < 70; ++frame) running.step();
+    std::vector<StateSection> state = save_machine_state(donor.machine, true);
+    GetParam().damage(state);
+    const std::vector<StateSection> before = save_machine_state(running.machine, true);
+
+    std::string error;
+    std::vector<std::string> notes;
+    EXPECT_FALSE(restore_machine_state(running.machine, state, true, error, notes));
+    EXPECT_EQ(error, GetParam().error);
+    const std::vector<StateSection> after = save_machine_state(running.machine, true);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(after[i].bytes == before[i].bytes) << "section " << before[i].id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, BadStateTest,
+    ::testing::Values(
+        BadState{"MissingSection",
+                 [](auto& s) { s.erase(std::find_if(s.begin(), s.end(), [](auto& x) { return x.id == SECTION_KEYBOARD; })); },
+                 "the state has no keyboard section"},
+        BadState{"TwiceTheSameSection", [](auto& s) { s.push_back(section(s, SECTION_SOUND)); },
+                 "the state has two sound sections"},
+        BadState{"SectionCutShort", [](auto& s) { section(s, SECTION_MEMORY).bytes.pop_back(); },
+                 "the state's memory section cannot be read"},
+        BadState{"SectionTooLong", [](auto& s) { section(s, SECTION_PROCESSOR).bytes.push_back(0); },
+                 "the state's processor section cannot be read"},
+        BadState{"UnknownClockRate", [](auto& s) { section(s, SECTION_CLOCK).bytes[0] ^= 0x01; },
+                 "the state's clock section cannot be read"},
+        // Counter 0's period of 0 would divide by zero.
+        BadState{"CounterPeriodOfZero",
+                 [](auto& s) {
+                     auto& bytes = section(s, SECTION_TIMER).bytes;
+                     // mode to latched_count: 13 bytes; since, start: 16; out_before, held, run: 4;
+                     // remaining: 8; counting: 1; then the count.
+                     std::fill_n(bytes.begin() + 13 + 16 + 4 + 8 + 1, 8, uint8_t{0});
+                 },
+                 "the state's timer section cannot be read"},
+        BadState{"NotABoolean", [](auto& s) { section(s, SECTION_DISPLAY).bytes[0] = 7; },
+                 "the state's display section cannot be read"}),
     CaseName());
 
 }  // namespace
