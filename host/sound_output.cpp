@@ -1,10 +1,14 @@
 #include "host/sound_output.h"
 
+#include <algorithm>
+
 #include "sound/sound_stream.h"
 
 namespace {
 
 constexpr int QUEUED_AT_START = 2;
+// The fade back in after silence: 10 ms.
+constexpr int32_t FADE_IN_SAMPLES = 480;
 constexpr int QUEUE_ATTEMPTS = 2;
 // A device that stays busy for this long is given up on, so that shutdown still finishes.
 constexpr int BUSY_RETRIES = 200;
@@ -68,7 +72,7 @@ void SoundOutput::refill() {
     completed_index = (d + 1) & 3;
     platform::WaveBuffer& next = buffers[static_cast<size_t>((d - 2) & 3)];
     if (next.data) {
-        synthesis.latest_block(next.data);
+        fill(next.data);
         for (int attempt = 0; attempt < QUEUE_ATTEMPTS; ++attempt) {
             if (queue_buffer(next)) break;
         }
@@ -76,4 +80,30 @@ void SoundOutput::refill() {
     platform::WaveBuffer& finished = buffers[static_cast<size_t>(d)];
     if (finished.flags & platform::WAVE_PREPARED) output.wave_unprepare(finished);
     finished.flags = 0;
+}
+
+void SoundOutput::set_silent(bool on) {
+    if (on == silent) return;
+    silent = on;
+    fade = on ? Fade::out : Fade::in;
+}
+
+void SoundOutput::fill(int16_t* out) {
+    const auto samples = static_cast<size_t>(synthesis.buffer_samples);
+    if (silent && fade != Fade::out) {
+        std::fill(out, out + samples, int16_t{0});
+        return;
+    }
+    synthesis.latest_block(out);
+    if (fade == Fade::out) {
+        for (size_t i = 0; i < samples; ++i) {
+            out[i] = static_cast<int16_t>(out[i] * static_cast<double>(samples - i) / static_cast<double>(samples));
+        }
+    } else if (fade == Fade::in) {
+        const size_t ramp = std::min(samples, static_cast<size_t>(FADE_IN_SAMPLES));
+        for (size_t i = 0; i < ramp; ++i) {
+            out[i] = static_cast<int16_t>(out[i] * static_cast<double>(i) / static_cast<double>(ramp));
+        }
+    }
+    fade = Fade::none;
 }

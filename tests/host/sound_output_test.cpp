@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -183,5 +184,28 @@ INSTANTIATE_TEST_SUITE_P(Busy, Close,
                                            // Gives up after 2 s for each operation so shutdown ends.
                                            CloseCase{"BusyForever", ScriptedWavePlatform::ALWAYS, 0, 4000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Silent (paused, warping, rewinding): the next buffer fades the sound out, the ones after it
+// are silence, and the first after the silence fades back in over 10 ms.
+TEST_F(WaveOutputTest, SilenceFadesOutAndBackInWithoutAStep) {
+    std::fill(stream->sample_ring.begin(), stream->sample_ring.end(), int16_t{8000});
+    stream->write_position = BLOCK;
+    player->set_silent(true);
+    finish_next_buffer();
+    const platform::WaveBuffer& fading_out = player->buffers[2];
+    EXPECT_EQ(fading_out.data[0], 8000);
+    EXPECT_EQ(fading_out.data[BLOCK / 2], 4000);
+    EXPECT_LT(std::abs(fading_out.data[BLOCK - 1]), 2);
+    finish_next_buffer();
+    EXPECT_TRUE(all_equal(player->buffers[3], 0));
+
+    player->set_silent(false);
+    finish_next_buffer();
+    const platform::WaveBuffer& fading_in = player->buffers[0];
+    EXPECT_EQ(fading_in.data[0], 0);
+    EXPECT_EQ(fading_in.data[240], 4000);
+    EXPECT_EQ(fading_in.data[480], 8000);
+    EXPECT_EQ(fading_in.data[BLOCK - 1], 8000);
+}
 
 }  // namespace
