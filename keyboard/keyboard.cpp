@@ -1,5 +1,7 @@
 #include "keyboard/keyboard.h"
 
+#include <algorithm>
+
 #include "device/state_archive.h"
 #include "keyboard/key_assign.h"
 
@@ -214,6 +216,16 @@ std::vector<uint8_t> KEYBOARD::held_keys() const {
         if (held[vk]) keys.push_back(static_cast<uint8_t>(vk));
     }
     return keys;
+}
+
+bool KEYBOARD::claims(uint8_t vk) const {
+    if (!assign_loaded || vk == 0) return false;
+    if (remap_table[vk] || symbol_plain_table[vk] || symbol_shifted_table[vk]) return true;
+    if (vk == symbol_shift_key || vk == machine_shift_key) return true;
+    for (const auto& row : key_matrix) {
+        if (std::find(row.begin(), row.end(), vk) != row.end()) return true;
+    }
+    return false;
 }
 
 void KEYBOARD::forget_held_keys() {

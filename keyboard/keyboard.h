@@ -42,6 +42,9 @@ public:
     void key_up_event(uint8_t vk);
     // The host keys down now, in code order: what a window that loses the focus releases.
     std::vector<uint8_t> held_keys() const;
+    // Whether the key-assign rules in use give host key vk a meaning (a place in the matrix, a
+    // translation, a shift role), so that the program leaves it to the machine.
+    bool claims(uint8_t vk) const;
 
     // The keys held and what each pressed, the latches, the rules and the matrix in force.
     template <class Archive>

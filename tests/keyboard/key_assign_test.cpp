@@ -254,3 +254,12 @@ TEST_F(KeyAssignTest, HugeFileIsReadRecordByRecord) {
 }
 
 }  // namespace
+
+// The program's own keys are the machine's only where a key-assign file gives them a meaning.
+TEST_F(KeyAssignTest, AFileClaimsTheHostKeysItGivesAMeaning) {
+    keyboard.initialize();
+    EXPECT_FALSE(keyboard.claims(0x13)) << "the built-in rules claim nothing";
+    ASSERT_EQ(load(matrix + record("13= 41") + record("6B=K31") + record("91=R") + terminator()), 1);
+    for (uint8_t vk : {0x13, 0x6B, 0x91, 0x41}) EXPECT_TRUE(keyboard.claims(vk)) << int(vk);
+    for (uint8_t vk : {0x6D, 0x7B}) EXPECT_FALSE(keyboard.claims(vk)) << int(vk);
+}
