@@ -34,17 +34,23 @@ bool Application::start() {
     desktop().show_window(platform::Window::screen);
     assembled->apply_settings(host.settings);
     host.frame_skip = frame_skip_for(host.settings.frame_skip_digit);
+    pacer = std::make_unique<FramePacer>(
+        desktop(), FramePacer::Hooks{
+                       .run_frame = [this](bool draw) { return time->frame(draw); },
+                       .feed_sound = [this] { assembled->feed_sound(); },
+                       .screen_changed = [] { desktop().invalidate(platform::Window::screen, false); },
+                       .meters_changed = [] { desktop().invalidate(platform::Window::main, false); },
+                   });
+    time = std::make_unique<TimeControls>(*assembled, *pacer);
+    time->play_through(output.get());
+    main_window->time = time.get();
     return true;
 }
 
 int Application::run() {
-    FramePacer pacer(desktop(), {
-                                    .run_frame = [this](bool draw) { return assembled->run_frame(draw); },
-                                    .feed_sound = [this] { assembled->feed_sound(); },
-                                    .screen_changed = [] { desktop().invalidate(platform::Window::screen, false); },
-                                    .meters_changed = [] { desktop().invalidate(platform::Window::main, false); },
-                                });
-    return pacer.run([this] { return handle_one_message(); });
+    // Pacing starts with the loop, not with the start-up before it.
+    pacer->pacing_base = desktop().tick_count_ms();
+    return pacer->run([this] { return handle_one_message(); });
 }
 
 FramePacer::MessageTurn Application::handle_one_message() {
@@ -65,7 +71,12 @@ void Application::keep_files() {
 Application::~Application() {
     const bool write_settings = powered_on();
     const int32_t volume = write_settings ? assembled->sound->volume : 0;
-    if (main_window) main_window->sound_output = nullptr;
+    if (main_window) {
+        main_window->sound_output = nullptr;
+        main_window->time = nullptr;
+    }
+    time.reset();
+    pacer.reset();
     output.reset();
     assembled.reset();
     if (write_settings) save_settings(volume);

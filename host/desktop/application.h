@@ -9,6 +9,7 @@
 #include "host/desktop/desktop_events.h"
 #include "host/desktop/main_window.h"
 #include "host/desktop/screen_window.h"
+#include "host/desktop/time_controls.h"
 #include "host/frame_pacer.h"
 #include "host/machine.h"
 #include "host/sound_output.h"
@@ -29,6 +30,7 @@ public:
     FramePacer::MessageTurn handle_one_message();
 
     Machine& machine() { return *assembled; }
+    TimeControls& time_controls() { return *time; }
     // Whether start() got as far as powering the machine on.
     bool powered_on() const { return output != nullptr; }
     // What must not be lost however the program ends: the save tape without a half-written
@@ -41,6 +43,8 @@ private:
     std::unique_ptr<MainWindow> main_window;
     ScreenWindow screen_window;
     std::unique_ptr<SoundOutput> output;
+    std::unique_ptr<FramePacer> pacer;
+    std::unique_ptr<TimeControls> time;
 };
 
 // The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main

@@ -24,6 +24,12 @@ constexpr uint32_t SAVE_FORWARD = 40019;
 constexpr uint32_t MUTE_SOUND = 40020;
 constexpr uint32_t VOLUME = 40022;
 constexpr uint32_t LOAD_KEY_ASSIGN = 40023;
+// Our own, in the Time menu: the machine's time in the user's hands.
+constexpr uint32_t PAUSE = 41001;
+constexpr uint32_t STEP_FRAME = 41002;
+constexpr uint32_t WARP = 41003;
+constexpr uint32_t REWIND = 41004;
+
 // Posted by the data recorder, with TAPE_AT_TOP, TAPE_IN_MIDDLE or TAPE_WRITTEN in lparam.
 constexpr uint32_t TAPE_NOTIFY = 0xFFFF;
 

@@ -6,6 +6,7 @@
 #include "host/desktop/screen_window.h"
 #include "host/desktop/status_text.h"
 #include "host/desktop/tape_dialogs.h"
+#include "host/desktop/time_controls.h"
 #include "host/file_paths.h"
 #include "host/host_state.h"
 #include "host/machine.h"
@@ -79,6 +80,7 @@ void MainWindow::paint() {
 void MainWindow::key_down(uintptr_t vk, bool right_shift) {
     if (!machine.keyboard) return;
     host.last_key_down = static_cast<uint16_t>(vk & 0xFF);
+    if (own_key_down(static_cast<uint8_t>(vk))) return;
     machine.keyboard->key_down_event(static_cast<uint8_t>(vk), right_shift);
     desktop().invalidate(platform::Window::main, false);
 }
@@ -86,6 +88,7 @@ void MainWindow::key_down(uintptr_t vk, bool right_shift) {
 void MainWindow::key_up(uintptr_t vk) {
     if (!machine.keyboard) return;
     host.last_key_up = static_cast<uint16_t>(vk & 0xFF);
+    if (own_key_up(static_cast<uint8_t>(vk))) return;
     machine.keyboard->key_up_event(static_cast<uint8_t>(vk));
     desktop().invalidate(platform::Window::main, false);
 }
@@ -94,6 +97,56 @@ void MainWindow::key_up(uintptr_t vk) {
 void MainWindow::release_held_keys() {
     if (!machine.keyboard) return;
     for (uint8_t vk : machine.keyboard->held_keys()) key_up(vk);
+    for (int vk = 0; vk < 256; ++vk) {
+        if (own_keys_held[static_cast<size_t>(vk)]) key_up(static_cast<uintptr_t>(vk));
+    }
+}
+
+// A key of our own commands, unless the key-assign rules give it to the machine. A command of
+// a single press acts once however long the key repeats; a held one acts until the key goes up.
+bool MainWindow::own_key_down(uint8_t vk) {
+    const std::optional<CommandKey> own = command_key(vk);
+    if (!time || !own || machine.keyboard->claims(vk)) return false;
+    if (own_keys_held[vk]) return true;
+    own_keys_held[vk] = true;
+    if (own->command == command::WARP && own->held) {
+        time->hold_warp(true);
+    } else if (own->command == command::REWIND && own->held) {
+        time->hold_rewind(true);
+    } else {
+        time_command(own->command);
+        return true;
+    }
+    show_time_state();
+    return true;
+}
+
+bool MainWindow::own_key_up(uint8_t vk) {
+    if (!own_keys_held[vk]) return false;
+    own_keys_held[vk] = false;
+    const std::optional<CommandKey> own = command_key(vk);
+    if (own && own->held && own->command == command::WARP) time->hold_warp(false);
+    if (own && own->held && own->command == command::REWIND) time->hold_rewind(false);
+    show_time_state();
+    return true;
+}
+
+void MainWindow::time_command(uint32_t id) {
+    if (!time) return;
+    switch (id) {
+        case command::PAUSE: time->toggle_pause(); break;
+        case command::STEP_FRAME: time->step_frame(); break;
+        case command::WARP: time->toggle_warp(); break;
+        case command::REWIND: time->rewind_one_second(); break;
+        default: return;
+    }
+    show_time_state();
+    desktop().invalidate(platform::Window::screen, false);
+}
+
+void MainWindow::show_time_state() {
+    check(command::PAUSE, time->paused());
+    check(command::WARP, time->warping());
 }
 
 intptr_t MainWindow::command(const platform::Message& message) {
@@ -167,6 +220,10 @@ intptr_t MainWindow::command(const platform::Message& message) {
             resume_sound();
             break;
         case command::TAPE_NOTIFY: tape_notice(message.lparam); break;
+        case command::PAUSE:
+        case command::STEP_FRAME:
+        case command::WARP:
+        case command::REWIND: time_command(static_cast<uint32_t>(message.wparam & 0xFFFF)); break;
         default: return desktop().default_window_procedure(message);
     }
     return 0;

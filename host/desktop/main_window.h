@@ -7,8 +7,13 @@
 
 #include "platform/platform.h"
 
+#include <bitset>
+
+#include "host/desktop/command_keys.h"
+
 struct Machine;
 class SoundOutput;
+class TimeControls;
 
 class MainWindow {
 public:
@@ -18,6 +23,8 @@ public:
 
     // What plays the machine's sound, once it is open.
     SoundOutput* sound_output = nullptr;
+    // Pause, warp and rewind, once the frame loop has them.
+    TimeControls* time = nullptr;
 
 private:
     void create();
@@ -38,6 +45,11 @@ private:
     void mute_sound();
     void resume_sound();
     void on_wave_buffer_done();
+    bool own_key_down(uint8_t vk);
+    bool own_key_up(uint8_t vk);
+    void time_command(uint32_t id);
+    void show_time_state();
 
     Machine& machine;
+    std::bitset<256> own_keys_held;
 };

@@ -82,6 +82,9 @@ platform::MainWindowDescription main_window() {
                               item(command::MAX_15_FPS, "Max 15FPS(&4)"), separator(),
                               item(command::STRETCH, "Stretch", true)}),
         popup("Help(&H)", {item(command::ABOUT, "About(&A)")}),
+        popup("Time(&T)", {item(command::PAUSE, "Pause (Pause)"), item(command::STEP_FRAME, "Step one frame (Scroll Lock)"),
+                           item(command::WARP, "Warp (Keypad +, held)"),
+                           item(command::REWIND, "Rewind one second (Keypad -, held)")}),
     };
     description.accelerators = {
         {platform::Accelerator::Key::character, '/', true, command::ABOUT},
