@@ -1,37 +1,14 @@
 // Saves that fail: the machine is told, and the records already on the tape stay whole.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "tape/tape_files.h"
 #include "tape_fixture.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
 const TapeRecord EARLIER{.name = "EARLIER", .data = {1, 2, 3, 4, 5}};
 const TapeRecord PROGRAM{.name = "PROGRAM", .load_address = 0x3000, .data = std::vector<uint8_t>(64, 0x42)};
-
-// Lets this process's files grow only to limit bytes; writes beyond it fail part-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(uint64_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous_handler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, previous_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-    sighandler_t previous_handler = nullptr;
-};
 
 }  // namespace
 
