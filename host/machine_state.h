@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "host/state/state_file.h"
+
 struct Machine;
 
-struct StateSection {
-    uint32_t id = 0;
-    std::vector<uint8_t> bytes;
-};
+using StateSection = state::Section;
 
 enum StateSectionId : uint32_t {
     SECTION_CLOCK = 1,
