@@ -123,13 +123,14 @@ void BlockReader::end_copy(double at_s, uint32_t shorts_after, bool signal_stopp
     report.computed = block_checksum({bytes.data(), report.length});
     report.recorded = static_cast<uint16_t>(bytes[report.length] << 8 | bytes[report.length + 1]);
     report.problem_at_s = at_s;
-    if (block.kind == BlockKind::header && report.length != mzt::HEADER_SIZE) {
-        report.state = CopyState::wrong_length;
-    } else if (report.computed == report.recorded) {
+    const bool too_long = report.length > LARGEST_BLOCK_SIZE;
+    const bool whole = block.kind == BlockKind::data || report.length == mzt::HEADER_SIZE;
+    if (!too_long && whole && report.computed == report.recorded) {
         report.state = CopyState::ok;
+    } else if (!too_long && signal_stopped) {
+        report.state = CopyState::broken_signal;  // more likely cut short than misread
     } else {
-        // Cut off by the signal stopping, the copy is more likely short than misread.
-        report.state = signal_stopped ? CopyState::broken_signal : CopyState::checksum_wrong;
+        report.state = whole && !too_long ? CopyState::checksum_wrong : CopyState::wrong_length;
     }
     copy_done(shorts_after);
 }

@@ -19,6 +19,7 @@ class PulseTrain final : public EdgeSource {
 public:
     // The records are read as the train runs; they must stay unchanged until it has ended.
     explicit PulseTrain(const std::vector<TapeRecord>& records);
+    explicit PulseTrain(std::vector<TapeRecord>&&) = delete;
 
     std::optional<PulseKind> next_pulse();
     std::optional<SignalEdge> next_edge() override;

@@ -26,10 +26,13 @@ int info_mzt(const std::string& path) {
         complain(reader.error());
         return EXIT_FAILED;
     }
-    std::printf("%s: MZT image\n", path.c_str());
     tape_signal::TapeRecord record;
     size_t count = 0;
-    while (reader.next(record)) std::printf("record %zu: %s\n", ++count, record_text(record).c_str());
+    while (reader.next(record)) {
+        // Only once a record is read, so that a file that is no image lists nothing.
+        if (count == 0) std::printf("%s: MZT image\n", path.c_str());
+        std::printf("record %zu: %s\n", ++count, record_text(record).c_str());
+    }
     if (!reader.error().empty()) {
         complain(reader.error());
         return EXIT_FAILED;
