@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/runner/output_file.h"
-#include "tape/signal/grouped_number.h"
 #include "tape/signal/mzt_file.h"
 #include "tape/signal/pulse_train.h"
 #include "tape/signal/tape_signal_decoder.h"
@@ -133,8 +132,7 @@ int run_convert(const std::string& in, const std::string& out, const tape_signal
         return EXIT_FAILED;
     }
     for (const std::string& note : tape.notes) std::printf("%s\n", note.c_str());
-    std::printf("%s: %s %s\n", out.c_str(), tape_signal::grouped(tape.records.size()).c_str(),
-                tape.records.size() == 1 ? "record" : "records");
+    std::printf("%s: %s\n", out.c_str(), count_text(tape.records.size(), "record", "records").c_str());
     return EXIT_DONE;
 }
 

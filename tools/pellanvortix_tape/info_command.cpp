@@ -16,10 +16,6 @@ namespace {
 using tape_signal::BlockKind;
 using tape_signal::DecodedBlock;
 
-std::string count_text(size_t count, const char* one, const char* many) {
-    return tape_signal::grouped(count) + " " + (count == 1 ? one : many);
-}
-
 int info_mzt(const std::string& path) {
     tape_signal::MztReader reader(path);
     if (!reader.error().empty()) {
@@ -49,7 +45,7 @@ std::string record_line(const DecodedBlock* header, const DecodedBlock* data) {
         return header_text(bytes);
     }
     if (!data->used) return "data block without a header, unreadable";
-    return "data block without a header, " + tape_signal::grouped(data->bytes.size()) + " bytes";
+    return data_only_text(data->bytes.size());
 }
 
 std::string block_line(const DecodedBlock& block, const DecodedBlock* header) {
@@ -61,7 +57,7 @@ std::string block_line(const DecodedBlock& block, const DecodedBlock* header) {
     if (header && header->used && block.kind == BlockKind::data) {
         const uint16_t size = mzt::read_word(header->bytes.data() + mzt::SIZE_OFFSET);
         if (block.bytes.size() != size) {
-            line += "; " + tape_signal::grouped(block.bytes.size()) + " bytes, not the header's " + tape_signal::grouped(size);
+            line += "; " + count_text(block.bytes.size(), "byte", "bytes") + ", not the header's " + tape_signal::grouped(size);
         }
     }
     return line;

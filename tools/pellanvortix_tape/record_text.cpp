@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "tape/mzt_image.h"
-#include "tape/signal/grouped_number.h"
+#include "tools/pellanvortix_tape/tape_tool.h"
 
 namespace tape_tool {
 
@@ -35,16 +35,17 @@ std::string header_text(const tape_signal::RecordHeader& header) {
     std::string text = "\"";
     text += name_text(header);
     text += "\" attribute " + hex(header[mzt::ATTRIBUTE_OFFSET], 2);
-    text += ", " + tape_signal::grouped(mzt::read_word(header.data() + mzt::SIZE_OFFSET)) + " bytes";
+    text += ", " + count_text(mzt::read_word(header.data() + mzt::SIZE_OFFSET), "byte", "bytes");
     text += ", load " + hex(mzt::read_word(header.data() + mzt::LOAD_ADDRESS_OFFSET), 4);
     text += ", exec " + hex(mzt::read_word(header.data() + mzt::EXEC_ADDRESS_OFFSET), 4);
     if (mzt::has_patch_list(header.data())) text += ", patch list";
     return text;
 }
 
+std::string data_only_text(size_t size) { return "data block without a header, " + count_text(size, "byte", "bytes"); }
+
 std::string record_text(const tape_signal::TapeRecord& record) {
-    if (record.header) return header_text(*record.header);
-    return "data block without a header, " + tape_signal::grouped(record.data.size()) + " bytes";
+    return record.header ? header_text(*record.header) : data_only_text(record.data.size());
 }
 
 }  // namespace tape_tool

@@ -14,7 +14,10 @@ std::string name_text(const tape_signal::RecordHeader& header);
 // "\"NAME\" attribute 01, 300 bytes, load 1200, exec 1200"
 std::string header_text(const tape_signal::RecordHeader& header);
 
-// The header's text, or "data block without a header, 32 bytes".
+// "data block without a header, 32 bytes"
+std::string data_only_text(size_t size);
+
+// The header's text, or the data block's.
 std::string record_text(const tape_signal::TapeRecord& record);
 
 }  // namespace tape_tool

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tape/signal/grouped_number.h"
+
 namespace tape_tool {
 
 std::optional<TapeKind> kind_of(const std::string& path) {
@@ -14,6 +16,10 @@ std::optional<TapeKind> kind_of(const std::string& path) {
     if (extension == ".mzt" || extension == ".mzf") return TapeKind::mzt;
     if (extension == ".wav") return TapeKind::wav;
     return std::nullopt;
+}
+
+std::string count_text(uint64_t count, const char* one, const char* many) {
+    return tape_signal::grouped(count) + " " + (count == 1 ? one : many);
 }
 
 void complain(const std::string& message) { std::fprintf(stderr, "pellanvortix-tape: %s\n", message.c_str()); }

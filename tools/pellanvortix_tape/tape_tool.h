@@ -2,6 +2,7 @@
 // telling the two kinds of tape apart by the file's extension.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,5 +18,8 @@ enum class TapeKind { mzt, wav };
 std::optional<TapeKind> kind_of(const std::string& path);
 
 void complain(const std::string& message);
+
+// "1 record", "2,048 records"
+std::string count_text(uint64_t count, const char* one, const char* many);
 
 }  // namespace tape_tool
