@@ -25,11 +25,8 @@ size_t louder_channel(WavReader& wav, float* frames, size_t capacity) {
 
 }  // namespace
 
-RecordingEdges::RecordingEdges(WavReader& recording)
-    : wav(recording),
-      channel(louder_channel(recording, frames.data(), frames.size())),
-      detector(recording.format().sample_rate) {
-    wav.rewind();
+RecordingEdges::RecordingEdges(WavReader& recording) : wav(recording), detector(recording.format().sample_rate) {
+    channel = louder_channel(wav, frames.data(), frames.size());
 }
 
 std::optional<SignalEdge> RecordingEdges::next_edge() {

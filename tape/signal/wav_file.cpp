@@ -65,6 +65,7 @@ WavReader::WavReader(const std::string& path) : file(path) {
     failure = file.error();
     if (failure.empty()) failure = read_chunks(path);
     if (failure.empty()) failure = check_format(path);
+    if (failure.empty()) frames = data_bytes / wav.frame_bytes();
 }
 
 std::string WavReader::read_chunks(const std::string& path) {
@@ -105,7 +106,7 @@ std::string WavReader::read_chunks(const std::string& path) {
     if (present < *data_size) {
         note = "the data chunk claims " + grouped(*data_size) + " bytes, the file holds " + grouped(present);
     }
-    if (wav.channels != 0 && wav.bits % 8 == 0) frames = present / (wav.bits / 8u * wav.channels);
+    data_bytes = present;
     return {};
 }
 

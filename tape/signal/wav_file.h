@@ -63,6 +63,7 @@ private:
     uint16_t format_code = 0;
     uint16_t block_align = 0;
     uint64_t data_offset = 0;
+    uint64_t data_bytes = 0;  // as far as the file holds them
     uint64_t frames = 0;
     uint64_t next_frame = 0;
     bool positioned = false;  // the file stands at next_frame

@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"FloatSamples", riff({format_chunk(3, 1, 48'000, 32), some_data}), ": not PCM samples (format code 3)"},
         RefusedCase{"ThreeChannels", riff({format_chunk(1, 3, 48'000, 16), some_data}),
                     ": 3 channels; only mono and stereo are read"},
+        RefusedCase{"NoBits", riff({format_chunk(1, 1, 48'000, 0), some_data}),
+                    ": 0-bit samples; only 8 and 16 bits are read"},
         RefusedCase{"TwentyFourBits", riff({format_chunk(1, 1, 48'000, 24), some_data}),
                     ": 24-bit samples; only 8 and 16 bits are read"},
         RefusedCase{"RateTooLow", riff({format_chunk(1, 1, 11'025, 8), some_data}),
