@@ -24,25 +24,19 @@ constexpr double BUTTERWORTH_Q = std::numbers::sqrt2 / 2;
 
 }  // namespace
 
-EdgeDetector::Biquad EdgeDetector::low_pass(double cutoff, double sample_rate) {
+EdgeDetector::Biquad EdgeDetector::butterworth(Pass pass, double cutoff, double sample_rate) {
     const double w = 2 * std::numbers::pi * cutoff / sample_rate;
     const double alpha = std::sin(w) / (2 * BUTTERWORTH_Q);
     const double a0 = 1 + alpha;
     const double c = std::cos(w);
-    return {(1 - c) / 2 / a0, (1 - c) / a0, (1 - c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
-}
-
-EdgeDetector::Biquad EdgeDetector::high_pass(double cutoff, double sample_rate) {
-    const double w = 2 * std::numbers::pi * cutoff / sample_rate;
-    const double alpha = std::sin(w) / (2 * BUTTERWORTH_Q);
-    const double a0 = 1 + alpha;
-    const double c = std::cos(w);
-    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+    const double outer = (pass == Pass::high ? 1 + c : 1 - c) / 2;
+    const double middle = pass == Pass::high ? -(1 + c) : 1 - c;
+    return {outer / a0, middle / a0, outer / a0, -2 * c / a0, (1 - alpha) / a0};
 }
 
 EdgeDetector::EdgeDetector(uint32_t sample_rate)
-    : high(high_pass(HIGH_PASS_HZ, sample_rate)),
-      low(low_pass(std::min(LOW_PASS_HZ, LOW_PASS_SHARE_OF_RATE * sample_rate), sample_rate)),
+    : high(butterworth(Pass::high, HIGH_PASS_HZ, sample_rate)),
+      low(butterworth(Pass::low, std::min(LOW_PASS_HZ, LOW_PASS_SHARE_OF_RATE * sample_rate), sample_rate)),
       ns_per_sample(1e9 / sample_rate),
       envelope_decay(std::exp(-1.0 / (ENVELOPE_SECONDS * sample_rate))) {}
 

@@ -32,8 +32,8 @@ private:
             return y;
         }
     };
-    static Biquad low_pass(double cutoff, double sample_rate);
-    static Biquad high_pass(double cutoff, double sample_rate);
+    enum class Pass { low, high };
+    static Biquad butterworth(Pass pass, double cutoff, double sample_rate);
 
     Biquad high;
     Biquad low;
