@@ -37,7 +37,7 @@ bool MztReader::next(TapeRecord& record) {
         return false;
     }
     record.data.resize(size);
-    if (file.read(record.data.data(), size) != size) {
+    if (size > 0 && file.read(record.data.data(), size) != size) {
         failure = "cannot read " + path + " at offset " + grouped(at + header.size());
         return false;
     }
@@ -67,8 +67,9 @@ bool is_data_only_header(const RecordHeader& header) {
 
 bool write_mzt_record(std::FILE* out, const TapeRecord& record) {
     const RecordHeader header = record.header.value_or(data_only_header(static_cast<uint16_t>(record.data.size())));
+    // An empty block has no storage to hand fwrite.
     return std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
-           std::fwrite(record.data.data(), 1, record.data.size(), out) == record.data.size();
+           (record.data.empty() || std::fwrite(record.data.data(), 1, record.data.size(), out) == record.data.size());
 }
 
 void apply_patch_list(TapeRecord& record) {

@@ -21,9 +21,8 @@ struct FaultCase {
     friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t drop) {
-    bytes.resize(bytes.size() - drop);
-    return bytes;
+std::vector<uint8_t> cut(const std::vector<uint8_t>& bytes, size_t drop) {
+    return {bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(drop)};
 }
 
 const std::vector<uint8_t> two_records = mzt_image({program("FIRST", pattern(10)), program("SECOND", pattern(4'096))});
