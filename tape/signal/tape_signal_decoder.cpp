@@ -27,7 +27,7 @@ std::string block_name(const DecodedBlock& block) {
 
 }  // namespace
 
-double decode_edges(EdgeSource& edges, const BlockSink& on_block) {
+void decode_edges(EdgeSource& edges, const BlockSink& on_block) {
     PulseReader pulses;
     BlockReader blocks(on_block);
     double last_s = 0;
@@ -36,7 +36,6 @@ double decode_edges(EdgeSource& edges, const BlockSink& on_block) {
         if (const std::optional<ReadPulse> pulse = pulses.take(*edge)) blocks.take(*pulse);
     }
     blocks.finish(last_s);
-    return last_s;
 }
 
 RecordingSummary decode_wav_file(const std::string& path, const BlockSink& on_block) {
@@ -48,10 +47,7 @@ RecordingSummary decode_wav_file(const std::string& path, const BlockSink& on_bl
     summary.format = wav.format();
     summary.seconds = wav.seconds();
     RecordingEdges edges(wav);
-    decode_edges(edges, [&](const DecodedBlock& block) {
-        ++summary.blocks;
-        on_block(block);
-    });
+    decode_edges(edges, on_block);
     return summary;
 }
 

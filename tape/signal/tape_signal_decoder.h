@@ -15,18 +15,17 @@
 
 namespace tape_signal {
 
-// Reads the blocks of any signal (a recording's, or a pulse train's) to its end; answers the
-// time of its last edge.
-double decode_edges(EdgeSource& edges, const BlockSink& on_block);
+// Reads the blocks of any signal (a recording's, or a pulse train's) to its end.
+void decode_edges(EdgeSource& edges, const BlockSink& on_block);
 
 struct RecordingSummary {
     std::string error;    // why the file is no recording this reads; then nothing else is set
     std::string warning;  // what is missing from a recording read all the same
     WavFormat format{};
     double seconds = 0;
-    size_t blocks = 0;
 };
 
+// Each block of the recording at path to on_block, as it is read.
 RecordingSummary decode_wav_file(const std::string& path, const BlockSink& on_block);
 
 struct DecodedRecording {
@@ -59,7 +58,7 @@ private:
 // data block or with one of another size), nothing and error says why and where.
 std::optional<std::vector<TapeRecord>> records_of(const std::vector<DecodedBlock>& blocks, std::string& error);
 
-// "checksum ok", "checksum wrong (0x0123 counted, 0x0124 recorded)", "broken off at 12.345 s", ...
+// "checksum ok", "checksum wrong (0x0123 counted, 0x0124 recorded)", "missing", ...
 std::string describe(const CopyReport& copy, BlockKind kind);
 // Empty when a copy was read; else what went wrong with each.
 std::string block_problem(const DecodedBlock& block);

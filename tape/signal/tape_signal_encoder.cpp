@@ -1,6 +1,5 @@
 #include "tape/signal/tape_signal_encoder.h"
 
-#include <algorithm>
 #include <array>
 
 #include "tape/signal/pulse_train.h"

@@ -38,8 +38,8 @@ void put_tag(uint8_t*& out, const char (&tag)[5]) {
 }  // namespace
 
 std::string describe(const WavFormat& format) {
-    const char* layout = format.channels == 1 ? "mono" : format.channels == 2 ? "stereo" : "multi-channel";
-    return grouped(format.sample_rate) + " Hz, " + std::to_string(format.bits) + "-bit " + layout;
+    return grouped(format.sample_rate) + " Hz, " + std::to_string(format.bits) + "-bit " +
+           (format.channels == 1 ? "mono" : "stereo");
 }
 
 std::array<uint8_t, WAV_HEADER_BYTES> wav_header(const WavFormat& format, uint32_t data_bytes) {
