@@ -11,6 +11,8 @@ namespace fuzz {
 
 // The data recorder: a short script of operations, then a read tape image (tape_target.cpp).
 int run_tape_input(const uint8_t* bytes, size_t count);
+// The tape signal decoder over a WAV recording (tape_signal_target.cpp).
+int run_tape_signal_input(const uint8_t* bytes, size_t count);
 // The key-assign reader, then a few key events (key_assign_target.cpp).
 int run_key_assign_input(const uint8_t* bytes, size_t count);
 // The settings file, read and written back (settings_target.cpp).

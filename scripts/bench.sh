@@ -136,6 +136,47 @@ worst=$(awk -v a="${times[0]}" -v b="${times[1]}" -v c="${times[2]}" 'BEGIN { x 
 row "runner us per frame at 10^3 / 10^4 / 10^5 frames" "$per_frame (off by $worst %)" "linear (within 10 %)" \
   "$(below "$worst" 10)"
 
+# --- the tape signal decoder: pellanvortix-tape info over recordings of our own ----------------
+
+# An MZT image of records of 48 KB of random data each, and its recordings.
+tape_image() {  # file count
+  : >"$1"
+  for _ in $(seq "$2"); do
+    printf '\x01BENCH\r\r\r\r\r\r\r\r\r\r\r\r\x00\xc0\x00\x12\x00\x12' >>"$1"
+    head -c 104 /dev/zero >>"$1"
+    head -c 49152 /dev/urandom >>"$1"
+  done
+}
+decode_run() {  # recording: "recording_seconds wall_seconds max_rss_kb"
+  local length
+  length=$("$bin/pellanvortix-tape" info "$1" | awk 'NR == 1 { print $(NF - 1) }')
+  echo "$length $( { /usr/bin/time -f "%e %M" "${one_core[@]}" "$bin/pellanvortix-tape" info "$1" >/dev/null; } 2>&1)"
+}
+decode_speed() {  # recording: seconds of recording per second, the fastest of three runs
+  local best=0 length wall
+  for _ in 1 2 3; do
+    read -r length wall _ < <(decode_run "$1")
+    best=$(awk -v a="$best" -v l="$length" -v w="$wall" 'BEGIN { s = l / w; print (s > a) ? s : a }')
+  done
+  printf '%.0f' "$best"
+}
+
+tape_image "$workdir/one.mzt" 1
+tape_image "$workdir/four.mzt" 4
+"$bin/pellanvortix-tape" convert "$workdir/one.mzt" "$workdir/one.wav" >/dev/null
+"$bin/pellanvortix-tape" convert --rate 96000 --bits 16 "$workdir/one.mzt" "$workdir/one96.wav" >/dev/null
+"$bin/pellanvortix-tape" convert "$workdir/four.mzt" "$workdir/four.wav" >/dev/null
+for recording in one:"48 kHz 8-bit" one96:"96 kHz 16-bit"; do
+  speed=$(decode_speed "$workdir/${recording%%:*}.wav")
+  row "tape decoder, ${recording#*:}: seconds of recording per second" "$speed" ">= 100" "$(at_least "$speed" 100)"
+done
+rm -f "$workdir/one96.wav"
+read -r _ _ rss_one < <(decode_run "$workdir/one.wav")
+read -r _ _ rss_four < <(decode_run "$workdir/four.wav")
+tape_growth=$(awk -v a="$rss_one" -v b="$rss_four" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
+row "tape decoder, resident memory 46 minus 11.5 minutes of recording" "$tape_growth MB" "< 1 MB" \
+  "$(below "$tape_growth" 1)"
+
 # --- the desktop program under Xvfb -------------------------------------------------------------
 
 first=$((desktop_seconds > 120 ? 60 : 30))

@@ -71,6 +71,7 @@ TEST_P(FuzzReplay, KeptInputsRunClean) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values(ReplayCase{"tape", fuzz::run_tape_input},
+                                           ReplayCase{"tape_signal", fuzz::run_tape_signal_input},
                                            ReplayCase{"key_assign", fuzz::run_key_assign_input},
                                            ReplayCase{"settings", fuzz::run_settings_input},
                                            ReplayCase{"machine", fuzz::run_machine_input},
