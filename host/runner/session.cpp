@@ -13,6 +13,7 @@
 #include "host/headless_machine.h"
 #include "host/host_state.h"
 #include "host/rom_files.h"
+#include "host/state/machine_file.h"
 #include "host/settings.h"
 #include "host/runner/key_script.h"
 #include "host/runner/machine_readout.h"
@@ -56,6 +57,7 @@ std::string check_outputs(const Options& options) {
     std::vector<std::string> paths;
     if (options.screenshot) paths.push_back(*options.screenshot);
     if (options.audio) paths.push_back(*options.audio);
+    if (options.save_state) paths.push_back(*options.save_state);
     for (const DumpRequest& dump : options.dumps) {
         if (!dump.file.empty()) paths.push_back(dump.file);
     }
@@ -105,7 +107,7 @@ public:
     int run();
 
 private:
-    void start_machine();
+    bool start_machine();
     void run_frames();
     bool run_frame(bool draw);
     int write_outputs();
@@ -127,7 +129,7 @@ int Session::run() {
             return exit_output_failed;
         }
     }
-    start_machine();
+    if (!start_machine()) return exit_bad_input;
     auto started = std::chrono::steady_clock::now();
     run_frames();
     wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -137,12 +139,21 @@ int Session::run() {
     return write_outputs();
 }
 
-void Session::start_machine() {
+bool Session::start_machine() {
     load_settings();
     driver.start(host.settings);
     host.frame_skip = frame_skip_for(host.settings.frame_skip_digit);
     // Said once the machine has read (or failed to read) both files.
     report_missing_rom_files(stderr, "pellanvortix-run", host.program_directory);
+    if (options.load_state) {
+        std::string error;
+        std::vector<std::string> notes;
+        if (!state::load_state_file(machine, *options.load_state, error, notes)) {
+            complain(error);
+            return false;
+        }
+        for (const std::string& note : notes) complain(note);
+    }
     if (options.load_tape) machine.memory->tape.insert_read_tape(*options.load_tape);
     if (options.save_tape) machine.memory->tape.insert_save_tape(*options.save_tape);
     if (options.audio) {
@@ -154,6 +165,7 @@ void Session::start_machine() {
                                                               .screen_changed = {},
                                                               .meters_changed = {},
                                                           });
+    return true;
 }
 
 void Session::run_frames() {
@@ -201,6 +213,13 @@ int Session::write_outputs() {
         all_written &= write_output(*options.screenshot, [&display](std::FILE* out) {
             return write_png_bottom_up(out, display.pixels(), DISPLAY::width, DISPLAY::height);
         });
+    }
+    if (options.save_state) {
+        std::string error;
+        if (!state::save_state_file(machine, *options.save_state, error)) {
+            complain(error);
+            all_written = false;
+        }
     }
     if (options.audio) {
         all_written &= write_output(*options.audio, [this](std::FILE* out) {
