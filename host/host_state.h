@@ -31,6 +31,8 @@ struct HostState {
     uint16_t last_key_down = 0;
     uint16_t last_key_up = 0;
     int32_t pending_volume = 0;
+    // What the program last did at the user's command, shown after the first status line.
+    std::string status_message;
 };
 
 extern HostState host;

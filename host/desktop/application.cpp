@@ -44,6 +44,7 @@ bool Application::start() {
     time = std::make_unique<TimeControls>(*assembled, *pacer);
     time->play_through(output.get());
     main_window->time = time.get();
+    main_window->use_slots(&slots);
     return true;
 }
 
@@ -74,6 +75,7 @@ Application::~Application() {
     if (main_window) {
         main_window->sound_output = nullptr;
         main_window->time = nullptr;
+        main_window->use_slots(nullptr);
     }
     time.reset();
     pacer.reset();

@@ -9,6 +9,7 @@
 #include "host/desktop/desktop_events.h"
 #include "host/desktop/main_window.h"
 #include "host/desktop/screen_window.h"
+#include "host/desktop/state_slots.h"
 #include "host/desktop/time_controls.h"
 #include "host/frame_pacer.h"
 #include "host/machine.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<SoundOutput> output;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<TimeControls> time;
+    StateSlots slots{default_states_folder()};
 };
 
 // The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main

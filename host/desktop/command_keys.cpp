@@ -9,6 +9,9 @@ constexpr uint8_t VK_PAUSE = 0x13;
 constexpr uint8_t VK_SCROLL = 0x91;
 constexpr uint8_t VK_ADD = 0x6B;       // keypad +
 constexpr uint8_t VK_SUBTRACT = 0x6D;  // keypad -
+constexpr uint8_t VK_MULTIPLY = 0x6A;  // keypad *
+constexpr uint8_t VK_DIVIDE = 0x6F;    // keypad /
+constexpr uint8_t VK_NUMPAD1 = 0x61;   // keypad 1, with Num Lock on
 }  // namespace
 
 const std::vector<CommandKey>& command_keys() {
@@ -17,6 +20,12 @@ const std::vector<CommandKey>& command_keys() {
         {VK_SCROLL, command::STEP_FRAME, false},
         {VK_ADD, command::WARP, true},
         {VK_SUBTRACT, command::REWIND, true},
+        {VK_MULTIPLY, command::SAVE_STATE, false},
+        {VK_DIVIDE, command::LOAD_STATE, false},
+        {VK_NUMPAD1, command::SLOT_1, false},
+        {VK_NUMPAD1 + 1, command::SLOT_1 + 1, false},
+        {VK_NUMPAD1 + 2, command::SLOT_1 + 2, false},
+        {VK_NUMPAD1 + 3, command::SLOT_1 + 3, false},
     };
     return keys;
 }

@@ -6,7 +6,9 @@
 #include "host/desktop/screen_window.h"
 #include "host/desktop/status_text.h"
 #include "host/desktop/tape_dialogs.h"
+#include "host/desktop/state_slots.h"
 #include "host/desktop/time_controls.h"
+#include "host/state/machine_file.h"
 #include "host/file_paths.h"
 #include "host/host_state.h"
 #include "host/machine.h"
@@ -114,7 +116,7 @@ bool MainWindow::own_key_down(uint8_t vk) {
     } else if (own->command == command::REWIND && own->held) {
         time->hold_rewind(true);
     } else {
-        time_command(own->command);
+        desktop().dispatch_message({platform::Window::main, platform::WM_COMMAND, own->command, 0});
         return true;
     }
     show_time_state();
@@ -224,6 +226,14 @@ intptr_t MainWindow::command(const platform::Message& message) {
         case command::STEP_FRAME:
         case command::WARP:
         case command::REWIND: time_command(static_cast<uint32_t>(message.wparam & 0xFFFF)); break;
+        case command::SAVE_STATE:
+        case command::LOAD_STATE:
+        case command::SLOT_1:
+        case command::SLOT_1 + 1:
+        case command::SLOT_1 + 2:
+        case command::SLOT_1 + 3:
+        case command::SAVE_STATE_FILE:
+        case command::LOAD_STATE_FILE: state_command(static_cast<uint32_t>(message.wparam & 0xFFFF)); break;
         default: return desktop().default_window_procedure(message);
     }
     return 0;
@@ -340,4 +350,95 @@ void MainWindow::on_wave_buffer_done() {
     if (!sound_output) return;
     sound_output->refill();
     host.sound_buffers_played += 1;
+}
+
+void MainWindow::use_slots(StateSlots* state_slots) {
+    slots = state_slots;
+    show_slots();
+}
+
+void MainWindow::state_command(uint32_t id) {
+    if (!slots) return;
+    std::string message;
+    std::vector<std::string> notes;
+    if (id >= command::SLOT_1 && id < command::SLOT_1 + StateSlots::count) {
+        slots->current = static_cast<int>(id - command::SLOT_1) + 1;
+        tell("Slot " + std::to_string(slots->current));
+    } else if (id == command::SAVE_STATE) {
+        if (slots->save(machine, slots->current, message)) {
+            tell(message);
+        } else {
+            desktop().message_box(platform::Window::main, message, "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+        }
+    } else if (id == command::LOAD_STATE) {
+        if (slots->load(machine, slots->current, message, notes)) {
+            tell(message);
+            after_state_loaded(notes);
+        } else {
+            desktop().message_box(platform::Window::main, message, "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+        }
+    } else {
+        state_file_command(id == command::SAVE_STATE_FILE);
+    }
+    show_slots();
+}
+
+void MainWindow::state_file_command(bool save) {
+    platform::FileDialog dialog;
+    dialog.owner = platform::Window::main;
+    dialog.title = save ? "Save State" : "Load State";
+    dialog.filters = {{"States (*.pvstate)", "*.pvstate"}, {"All Files (*.*)", "*.*"}};
+    dialog.initial_directory = directory_part(slots->path(1));
+    mute_sound();
+    const bool chosen = save ? desktop().save_file_dialog(dialog) : desktop().open_file_dialog(dialog);
+    resume_sound();
+    if (!chosen) return;
+    std::string error;
+    std::vector<std::string> notes;
+    const bool done = save ? state::save_state_file(machine, dialog.file_name, error)
+                           : state::load_state_file(machine, dialog.file_name, error, notes);
+    if (!done) {
+        desktop().message_box(platform::Window::main, std::string(save ? "The state was not saved: " : "The state was not loaded: ") + error,
+                              "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+        return;
+    }
+    tell(std::string(save ? "State saved to " : "State loaded from ") + dialog.file_name);
+    if (!save) after_state_loaded(notes);
+}
+
+// The slots' items with their times of saving, the current one checked.
+void MainWindow::show_slots() {
+    if (!slots) return;
+    for (int slot = 1; slot <= StateSlots::count; ++slot) {
+        const uint32_t id = command::SLOT_1 + static_cast<uint32_t>(slot - 1);
+        const std::string label = slots->save_label(slot);
+        desktop().set_menu_item_text(id, "Slot " + std::to_string(slot) + label.substr(label.find(" (")) +
+                                             " (Keypad " + std::to_string(slot) + ")");
+        check(id, slot == slots->current);
+    }
+}
+
+// A restored machine: its clock in the Clock menu and the settings, its tapes in the Load and
+// Save menus, the keys held now let go, and what could not come back said.
+void MainWindow::after_state_loaded(const std::vector<std::string>& notes) {
+    const bool slow = machine.clock.cpu_clock_hz == MachineClock::slow_hz;
+    host.settings.clock_digit = slow ? '1' : '0';
+    check(command::CLOCK_2_MHZ, slow);
+    check(command::CLOCK_3_57_MHZ, !slow);
+    const DataRecorder& tape = machine.memory->tape;
+    enable(command::LOAD_EJECT, tape.read_tape_inserted);
+    enable(command::LOAD_REWIND, tape.read_tape_inserted && tape.read_position != 0);
+    enable(command::SAVE_EJECT, tape.save_tape_inserted);
+    enable(command::SAVE_REWIND, tape.save_tape_inserted);
+    enable(command::SAVE_FORWARD, false);
+    release_held_keys();
+    for (const std::string& note : notes) {
+        desktop().message_box(platform::Window::main, note, "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+    }
+    desktop().invalidate(platform::Window::screen, false);
+}
+
+void MainWindow::tell(const std::string& message) {
+    host.status_message = message;
+    repaint();
 }

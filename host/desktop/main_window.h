@@ -8,12 +8,15 @@
 #include "platform/platform.h"
 
 #include <bitset>
+#include <string>
+#include <vector>
 
 #include "host/desktop/command_keys.h"
 
 struct Machine;
 class SoundOutput;
 class TimeControls;
+class StateSlots;
 
 class MainWindow {
 public:
@@ -25,6 +28,8 @@ public:
     SoundOutput* sound_output = nullptr;
     // Pause, warp and rewind, once the frame loop has them.
     TimeControls* time = nullptr;
+    // The State menu's slots, once the states folder is known.
+    void use_slots(StateSlots* state_slots);
 
 private:
     void create();
@@ -49,7 +54,13 @@ private:
     bool own_key_up(uint8_t vk);
     void time_command(uint32_t id);
     void show_time_state();
+    void state_command(uint32_t id);
+    void state_file_command(bool save);
+    void show_slots();
+    void after_state_loaded(const std::vector<std::string>& notes);
+    void tell(const std::string& message);
 
     Machine& machine;
+    StateSlots* slots = nullptr;
     std::bitset<256> own_keys_held;
 };

@@ -38,7 +38,7 @@ std::array<std::string, 2> status_lines(const Machine& machine) {
         formatted("CPU:%5.1lf/FPS:%5.1lf/%02x:%02x Read File:%s", host.cpu_percent, host.fps,
                   static_cast<unsigned>(host.last_key_down), static_cast<unsigned>(host.last_key_up),
                   read_file.c_str()) +
-            trailing_blanks,
+            (host.status_message.empty() ? "" : "  " + host.status_message) + trailing_blanks,
         formatted("%02x %02x %02x %02x %02x %02x %02x %02x %02x %02x %d %d Save File:%s", rows[0], rows[1],
                   rows[2], rows[3], rows[4], rows[5], rows[6], rows[7], rows[8], rows[9],
                   host.sound_buffers_played / 10, synthesis_time / 1'000'000, save_file.c_str()) +

@@ -3,6 +3,7 @@
 #include "host/desktop/time_controls.h"
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "host/headless_machine.h"
@@ -144,6 +145,63 @@ TEST_F(TimeKeysTest, AKeyThatTheKeyAssignFileClaimsStaysTheMachines) {
     EXPECT_EQ(machine().keyboard->held_keys(), std::vector<uint8_t>{VK_PAUSE});
     command(PAUSE);
     EXPECT_TRUE(time().paused()) << "the menu still serves";
+}
+
+}  // namespace
+
+namespace {
+
+class StateSlotsTest : public TimeKeysTest {
+protected:
+    std::string slot_file(int slot) const { return directory.file("data") + "/pellanvortix/states/slot-" + std::to_string(slot) + ".pvstate"; }
+};
+
+TEST_F(StateSlotsTest, SaveAndLoadTheCurrentSlotByKeyAndMenu) {
+    start();
+    EXPECT_EQ(headless.menu_texts.at(SLOT_1 + 1), "Slot 2 (empty) (Keypad 2)");
+    key(0x62, true);  // keypad 2: the slot
+    key(0x62, false);
+    EXPECT_TRUE(checked(SLOT_1 + 1));
+    EXPECT_FALSE(checked(SLOT_1));
+    machine().memory->ram[0x3000] = 0x11;
+    key(0x6A, true);  // keypad *: save
+    key(0x6A, false);
+    ASSERT_TRUE(std::filesystem::exists(slot_file(2)));
+    EXPECT_EQ(host.status_message, "State saved to slot 2");
+    EXPECT_NE(headless.menu_texts.at(SLOT_1 + 1).find("20"), std::string::npos) << "the time of saving shows";
+
+    machine().memory->ram[0x3000] = 0x22;
+    command(LOAD_STATE);
+    EXPECT_EQ(machine().memory->ram[0x3000], 0x11);
+    EXPECT_EQ(host.status_message, "State loaded from slot 2");
+    EXPECT_TRUE(headless.message_boxes.empty());
+}
+
+TEST_F(StateSlotsTest, AnEmptyOrBrokenSlotLeavesTheMachineAndSaysWhy) {
+    start();
+    machine().memory->ram[0x3000] = 0x33;
+    command(LOAD_STATE);
+    ASSERT_EQ(headless.message_boxes.size(), 1u);
+    EXPECT_NE(headless.message_boxes[0].text.find("The state was not loaded: "), std::string::npos);
+    std::filesystem::create_directories(directory.file("data") + "/pellanvortix/states");
+    std::ofstream(slot_file(1)) << "not a state";
+    command(LOAD_STATE);
+    ASSERT_EQ(headless.message_boxes.size(), 2u);
+    EXPECT_NE(headless.message_boxes[1].text.find("not a Pellanvortix state file"), std::string::npos);
+    EXPECT_EQ(machine().memory->ram[0x3000], 0x33);
+}
+
+TEST_F(StateSlotsTest, StateFilesThroughTheirDialogs) {
+    start();
+    machine().memory->ram[0x3000] = 0x44;
+    headless.file_dialog_answers = {directory.file("mine.pvstate"), directory.file("mine.pvstate")};
+    command(SAVE_STATE_FILE);
+    machine().memory->ram[0x3000] = 0x55;
+    command(LOAD_STATE_FILE);
+    EXPECT_EQ(machine().memory->ram[0x3000], 0x44);
+    ASSERT_EQ(headless.file_dialogs.size(), 2u);
+    EXPECT_TRUE(headless.file_dialogs[0].save);
+    EXPECT_EQ(headless.file_dialogs[1].dialog.title, "Load State");
 }
 
 }  // namespace
