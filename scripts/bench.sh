@@ -193,6 +193,23 @@ changing=$(bench/desktop_cost.sh "$build" "$programs/screen_rewrite.bin" 60 2>/d
 cpu=$(echo "$changing" | awk '/^cpu/ { print $2 }')
 row "desktop, screen changing every frame: % of one core" "$cpu" "< 8" "$(below "$cpu" 8)"
 
+# --- the desktop paused and warping; save states and the rewind ring ---------------------------
+
+timed=$(bench/desktop_time.sh "$build" 10 2>/dev/null)
+paused=$(echo "$timed" | awk '/^paused_cpu/ { print $2 }')
+row "desktop paused: % of one core over 10 s" "$paused" "< 1" "$(below "$paused" 1)"
+warp=$(echo "$timed" | awk '/^warp_speed/ { print $2 }')
+warp_cpu=$(echo "$timed" | awk '/^warp_cpu/ { print $2 }')
+row "desktop warping on the idle monitor: x real time" "$warp ($warp_cpu % of a core)" ">= 100" "$(at_least "$warp" 100)"
+state_folder=$(machine_dir monitor)
+states=$("${one_core[@]}" "$bin/state-bench" "$state_folder")
+echo "$states" | sed 's/^/  state-bench: /' >&2
+figure() { echo "$states" | awk -v k="$1" '$1 == k { print $2 }'; }
+row "state file: size" "$(figure state_file_bytes) bytes" "-" "-"
+row "state file: save / load" "$(figure save_state_ms) / $(figure load_state_ms) ms" "-" "-"
+row "rewind ring: memory for $(figure rewind_ring_seconds) s of typing" "$(figure rewind_ring_mb) MB" "-" "-"
+row "rewind ring: cost per frame (a frame itself)" "$(figure rewind_push_us) us ($(figure frame_us) us)" "-" "-"
+
 # --- the table ----------------------------------------------------------------------------------
 
 echo
