@@ -20,7 +20,7 @@ static_assert([] {
 
 constexpr uint64_t LARGEST_FILE = uint64_t{1} << 20;
 constexpr size_t MOST_LINE_WARNINGS = 10;
-// A value quoted in a warning is cut to this many characters, so the warning stays one line.
+// A value quoted in a warning is cut to this many characters, so that the warning stays short.
 constexpr size_t MOST_QUOTED = 40;
 constexpr std::string_view BLANKS = " \t\r";
 constexpr std::string_view COMMAND_PREFIX = "key.";
