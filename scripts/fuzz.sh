@@ -4,19 +4,20 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# SECONDS per target (default 60); TARGETs among tape, tape_signal, key_assign, settings, machine
-# and the debugger's symbol readers z80asm_labels, sdcc_map, sdcc_noi and address_list (default
-# all). Each target starts from its corpus in the repository, fuzz/corpus/<target>/; the inputs
-# it adds go to build-fuzz/corpus/<target>/ and a finding (a crash, a hang, a sanitizer report,
-# a failed check) to build-fuzz/findings/<target>/. Prints the executions per target and exits
-# non-zero when any target found something.
+# SECONDS per target (default 60); TARGETs among tape, tape_signal, key_assign, settings,
+# app_settings, state_file, machine and the debugger's symbol readers z80asm_labels, sdcc_map,
+# sdcc_noi and address_list (default all). Each target starts from its corpus in the repository,
+# fuzz/corpus/<target>/; the inputs it adds go to build-fuzz/corpus/<target>/ and a finding (a
+# crash, a hang, a sanitizer report, a failed check) to build-fuzz/findings/<target>/. Prints
+# the executions per target and exits non-zero when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tape tape_signal key_assign settings machine z80asm_labels sdcc_map sdcc_noi address_list)
+[ ${#targets[@]} -eq 0 ] && targets=(tape tape_signal key_assign settings app_settings state_file machine
+                                     z80asm_labels sdcc_map sdcc_noi address_list)
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;;
 esac

@@ -150,7 +150,8 @@ TEST(StateFile, EveryCutIsCutShort) {
     const Bytes bytes = state::encode(sample_file());
     for (size_t size = 1; size < bytes.size(); ++size) {
         std::string error;
-        EXPECT_EQ(decoded(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)), error), std::nullopt);
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(decoded(cut, error), std::nullopt);
         EXPECT_EQ(error, CUT_SHORT) << "cut to " << size << " bytes";
     }
 }
