@@ -23,6 +23,8 @@ int run_app_settings_input(const uint8_t* bytes, size_t count);
 int run_state_file_input(const uint8_t* bytes, size_t count);
 // The whole machine over a memory image and key events (machine_target.cpp).
 int run_machine_input(const uint8_t* bytes, size_t count);
+// A machine's state put back from sections of any content (machine_state_target.cpp).
+int run_machine_state_input(const uint8_t* bytes, size_t count);
 // The debugger's symbol readers, each over a file, then the disassembler (symbol_targets.cpp).
 int run_z80asm_labels_input(const uint8_t* bytes, size_t count);
 int run_sdcc_map_input(const uint8_t* bytes, size_t count);
