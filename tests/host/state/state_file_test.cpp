@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -178,11 +177,6 @@ struct StateFileCase {
     const char* reason;  // after "cannot read PATH: "; empty when read
     friend void PrintTo(const StateFileCase& c, std::ostream* os) { *os << c.name; }
 };
-
-void write_bytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class ReadStateFile : public ::testing::TestWithParam<StateFileCase> {};
 
