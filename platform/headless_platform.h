@@ -163,6 +163,7 @@ public:
     int wave_resets = 0;
 
 private:
+    void take_focus_for_modal();
     bool answer_file_dialog(bool save, FileDialog& dialog);
     bool create_window(Window window, WindowProcedure procedure);
     void record_menu(const std::vector<MenuItem>& items);

@@ -242,7 +242,9 @@ public:
     virtual void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
                                 int32_t dest_height) = 0;
 
-    // Modal boxes and dialogs; the emulation stalls until they return.
+    // Modal boxes and dialogs; the emulation stalls until they return. Each takes the keyboard
+    // from the main window, which is told so first with WM_KILLFOCUS: a key held as one opens
+    // may be let go where the main window never hears it.
     virtual int32_t run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) = 0;
     virtual Answer message_box(Window owner, const std::string& text, const std::string& caption,
                                Buttons buttons, Icon icon) = 0;

@@ -491,23 +491,31 @@ GtkWidget* DesktopPlatform::dialog_parent(Window owner) const {
     return owner == Window::main && main_alive ? main_window : nullptr;
 }
 
+// Without a window manager, and with some, the main window is told of no focus change when a
+// modal opens over it, and the release of a key held then goes to the modal.
+void DesktopPlatform::take_focus_for_modal() { on_focus_out(); }
+
 int32_t DesktopPlatform::run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(owner);
     return run_modal_dialog(description, owner, parent ? GTK_WINDOW(parent) : nullptr, icon, procedure, modals);
 }
 
 Answer DesktopPlatform::message_box(Window owner, const std::string& text, const std::string& caption,
                                     Buttons buttons, Icon box_icon) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(owner);
     return run_message_box(parent ? GTK_WINDOW(parent) : nullptr, text, caption, buttons, box_icon, modals);
 }
 
 bool DesktopPlatform::open_file_dialog(FileDialog& dialog) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(dialog.owner);
     return run_file_chooser(dialog, false, parent ? GTK_WINDOW(parent) : nullptr, modals);
 }
 
 bool DesktopPlatform::save_file_dialog(FileDialog& dialog) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(dialog.owner);
     return run_file_chooser(dialog, true, parent ? GTK_WINDOW(parent) : nullptr, modals);
 }

@@ -116,6 +116,7 @@ private:
     void post_finished_wave_buffers();
     void paint(Window window, cairo_t* cr);
     GtkWidget* dialog_parent(Window owner) const;
+    void take_focus_for_modal();
 
     desktop::KeyTranslator keys;
     desktop::SdlWaveOutput wave;
