@@ -211,6 +211,11 @@ void HeadlessPlatform::stretch_pixels(const uint32_t* pixels, int32_t width, int
     stretches.push_back({pixels, width, height, dest_width, dest_height});
 }
 
+void HeadlessPlatform::open_menu_bar() {
+    take_focus_for_modal();
+    ++menu_bar_openings;
+}
+
 void HeadlessPlatform::take_focus_for_modal() { dispatch_message({Window::main, WM_KILLFOCUS}); }
 
 int32_t HeadlessPlatform::run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) {

@@ -233,6 +233,9 @@ public:
     virtual void check_menu_item(uint32_t id, bool checked) = 0;
     virtual void enable_menu_item(uint32_t id, bool enabled) = 0;
     virtual void set_menu_item_text(uint32_t id, const std::string& text) = 0;
+    // Opens the menu bar's first menu for the keyboard, as F10 does on a desktop; the main
+    // window loses the keyboard to it as to a modal (WM_KILLFOCUS first).
+    virtual void open_menu_bar() = 0;
 
     // Painting, valid only while a window procedure handles WM_PAINT. draw_text draws one line,
     // clipped to the rectangle, on an opaque background; stretch_pixels copies a bottom-up

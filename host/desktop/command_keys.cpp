@@ -20,6 +20,7 @@ std::optional<uint32_t> command_of(AppCommand command) {
         case AppCommand::slot_2: return command::SLOT_1 + 1;
         case AppCommand::slot_3: return command::SLOT_1 + 2;
         case AppCommand::slot_4: return command::SLOT_1 + 3;
+        case AppCommand::menu_bar: return command::MENU_BAR;
         default: return std::nullopt;
     }
 }

@@ -35,6 +35,8 @@ constexpr uint32_t LOAD_STATE = 41012;
 constexpr uint32_t SLOT_1 = 41021;  // to SLOT_1 + 3
 constexpr uint32_t SAVE_STATE_FILE = 41031;
 constexpr uint32_t LOAD_STATE_FILE = 41032;
+// Of the keyboard alone: the menu bar opened.
+constexpr uint32_t MENU_BAR = 41041;
 
 // Posted by the data recorder, with TAPE_AT_TOP, TAPE_IN_MIDDLE or TAPE_WRITTEN in lparam.
 constexpr uint32_t TAPE_NOTIFY = 0xFFFF;

@@ -222,6 +222,7 @@ intptr_t MainWindow::command(const platform::Message& message) {
             resume_sound();
             break;
         case command::TAPE_NOTIFY: tape_notice(message.lparam); break;
+        case command::MENU_BAR: desktop().open_menu_bar(); break;
         case command::PAUSE:
         case command::STEP_FRAME:
         case command::WARP:

@@ -433,6 +433,12 @@ void DesktopPlatform::set_menu_item_text(uint32_t id, const std::string& text) {
     if (menu_bar) menu_bar->set_text(id, text);
 }
 
+void DesktopPlatform::open_menu_bar() {
+    if (!menu_bar || !main_alive) return;
+    take_focus_for_modal();
+    menu_bar->open_first_menu();
+}
+
 void DesktopPlatform::on_menu_command(uint32_t id) { deliver(Window::main, WM_COMMAND, id); }
 
 // --- keys, focus, drops, closing ----------------------------------------------------------

@@ -299,6 +299,37 @@ TEST_F(ProgramTest, ProgramDialogAboutOpensWithAltSlashAndClosesWithEscapeOrEnte
     EXPECT_EQ(program->wait_exit(), 0);
 }
 
+// Alt+letter is the machine's, so the menus are reached with F10, then their mnemonics.
+TEST_F(ProgramTest, ProgramDialogF10OpensTheMenuBarForTheKeyboard) {
+    start("keyecho");
+    ASSERT_TRUE(xdotool("key F10 sleep 0.3 key h sleep 0.3 key a"));
+    EXPECT_FALSE(find_window("^About the Pellanvortix$").empty());
+}
+
+// A message box that opens while a key is held gets that key's release: the machine must not
+// go on seeing the key held.
+TEST_F(ProgramTest, ProgramDialogAMessageBoxLetsGoOfTheKeyHeldAsItOpens) {
+    start("keyecho");
+    ASSERT_TRUE(xdotool("keydown a"));
+    ASSERT_EQ(rows_when(rows_with({{4, 0x7F}})), rows_with({{4, 0x7F}}));
+    // Loading the empty current slot says so in a box.
+    ASSERT_TRUE(xdotool("key KP_Divide"));
+    std::string found;
+    for (int attempt = 0; attempt < 50 && found.empty(); ++attempt) {
+        std::istringstream ids(shell_output("xdotool search --onlyvisible --name '^Pellanvortix$'"));
+        for (std::string id; ids >> id;) {
+            if (id != window) found = id;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(found.empty()) << "the message box";
+    ASSERT_TRUE(xdotool("keyup a"));
+    ASSERT_TRUE(focus(found));
+    ASSERT_TRUE(xdotool("key Return"));
+    ASSERT_TRUE(focus(window));
+    EXPECT_EQ(rows_when(NO_KEY), NO_KEY);
+}
+
 TEST_F(ProgramTest, ProgramDialogVolumeUpTwiceAndOkIsWrittenAtExit) {
     start("keyecho");
     ASSERT_TRUE(xdotool("mousemove --window " + window + " 30 " + std::to_string(menu_height / 2) + " click 1"));

@@ -140,3 +140,13 @@ TEST_F(DesktopTest, EveryModalLetsGoOfTheKeysHeldAsItOpens) {
         EXPECT_EQ(machine().keyboard->key_state[0x0D], 0) << "modal " << i;
     }
 }
+
+TEST_F(DesktopTest, F10OpensTheMenuBarAndReachesNoMachineKey) {
+    start();
+    send(platform::WM_KEYDOWN, 0x79);
+    EXPECT_EQ(headless.menu_bar_openings, 1);
+    EXPECT_EQ(machine().keyboard->key_state[0x79], 0);
+    send(platform::WM_KEYUP, 0x79);
+    send(platform::WM_KEYDOWN, 0x79);
+    EXPECT_EQ(headless.menu_bar_openings, 2) << "each press opens it";
+}
