@@ -211,6 +211,20 @@ void HeadlessPlatform::stretch_pixels(const uint32_t* pixels, int32_t width, int
     stretches.push_back({pixels, width, height, dest_width, dest_height});
 }
 
+void HeadlessPlatform::set_client_size(int32_t width, int32_t height) {
+    is_fullscreen = false;
+    main_client = {0, 0, width, height};
+    dispatch_message({Window::main, WM_SIZE});
+}
+
+void HeadlessPlatform::set_fullscreen(bool on) {
+    if (on == is_fullscreen) return;
+    is_fullscreen = on;
+    if (on) windowed_client = main_client;
+    main_client = on ? screen_size : windowed_client;
+    dispatch_message({Window::main, WM_SIZE});
+}
+
 void HeadlessPlatform::open_menu_bar() {
     take_focus_for_modal();
     ++menu_bar_openings;

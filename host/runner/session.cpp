@@ -12,6 +12,7 @@
 #include "host/frame_pacer.h"
 #include "host/headless_machine.h"
 #include "host/key_typist.h"
+#include "host/png_writer.h"
 #include "host/host_state.h"
 #include "host/rom_files.h"
 #include "host/state/machine_file.h"
@@ -19,7 +20,6 @@
 #include "host/runner/key_script.h"
 #include "host/runner/machine_readout.h"
 #include "host/runner/output_file.h"
-#include "host/runner/png_writer.h"
 #include "host/runner/wav_recording.h"
 #include "platform/headless_platform.h"
 
