@@ -134,6 +134,10 @@ uint8_t MEMORY::read_slow(uint16_t address) {
 }
 
 bool MEMORY::tape_trap(uint16_t address, bool& success) {
+    if (address == watched_fetch) {
+        watched_fetch_reached = true;
+        watched_fetch = -1;
+    }
     if (!(bank_state & BANK_MONITOR_ROM) || !monitor_traps::is_trap(address)) return false;
     success = monitor_traps::run(tape, address);
     return true;

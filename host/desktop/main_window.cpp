@@ -2,6 +2,7 @@
 
 #include "host/desktop/commands.h"
 #include "host/desktop/dialogs.h"
+#include "host/desktop/player_commands.h"
 #include "host/desktop/resources.h"
 #include "host/desktop/screen_window.h"
 #include "host/desktop/status_text.h"
@@ -45,6 +46,12 @@ intptr_t MainWindow::procedure(const platform::Message& message) {
         case platform::WM_EXITMENULOOP: resume_sound(); return 0;
         case platform::MM_WOM_DONE: on_wave_buffer_done(); return 0;
         case platform::WM_DROPFILES: load_tape(machine.memory->tape.insert_read_tape(message.path)); return 0;
+        case platform::WM_SIZE:
+            if (player) player->resized();
+            return 0;
+        case platform::WM_GAMEPAD:
+            if (player) player->pad_button(message.wparam, message.lparam != 0);
+            return 0;
         default: return desktop().default_window_procedure(message);
     }
 }
@@ -256,6 +263,7 @@ void MainWindow::tape_notice(intptr_t code) {
 // leaves no tape; a cancelled dialog leaves the inserted tape as it was.
 void MainWindow::load_tape(bool inserted) {
     if (inserted) {
+        if (player) player->tape_inserted(machine.memory->tape.read_tape_path);
         enable(command::LOAD_EJECT, true);
         enable(command::LOAD_REWIND, false);
     } else if (!machine.memory->tape.read_tape_inserted) {

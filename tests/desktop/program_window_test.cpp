@@ -201,9 +201,10 @@ TEST_F(ProgramTest, ProgramStartWithoutADisplaySaysSoInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(folder() / "ss.txt"));
 }
 
-// --help and --version answer without a display; anything else is refused before one opens.
+// --help and --version answer without a display; a mistake is refused before one opens.
 TEST_F(ProgramTest, ProgramStartCommandLineIsAnsweredWithoutADisplay) {
     install(folder(), "keyecho");
+    const std::string missing = directory.file("missing.mzt");
     struct Case {
         std::vector<std::string> arguments;
         int exit_code;
@@ -215,7 +216,14 @@ TEST_F(ProgramTest, ProgramStartCommandLineIsAnsweredWithoutADisplay) {
         {{"--help"}, 0, "Usage: pellanvortix", ""},
         {{"-h", "--version"}, 0, "Usage: pellanvortix", ""},
         {{"--fullscreen"}, 2, "", "pellanvortix: unknown option '--fullscreen' (see --help)\n"},
-        {{"--help", "game.mzt"}, 2, "", "pellanvortix: unexpected argument 'game.mzt' (see --help)\n"},
+        {{"--help", "game.mzt"}, 0, "Usage: pellanvortix", ""},
+        {{"a.mzt", "b.mzt"}, 2, "", "pellanvortix: one tape only, not also 'b.mzt' (see --help)\n"},
+        {{"--autoload"}, 2, "", "pellanvortix: --autoload needs a TAPE to load (see --help)\n"},
+        {{"--dir"}, 2, "", "pellanvortix: --dir needs a path (see --help)\n"},
+        {{missing}, 2, "", "pellanvortix: cannot read " + missing + ": No such file or directory\n"},
+        {{"--load-state", missing}, 2, "", "pellanvortix: cannot read " + missing + ": No such file or directory\n"},
+        {{"--load-state", directory.path.string()}, 2, "", "pellanvortix: cannot read " + directory.path.string() + ": is a folder\n"},
+        {{"--dir", missing}, 2, "", "pellanvortix: --dir: no folder " + missing + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
