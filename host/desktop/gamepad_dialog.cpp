@@ -19,8 +19,12 @@ constexpr int32_t ROW_HEIGHT = 16;
 std::vector<uint8_t> gamepad_key_choices(const KEYBOARD& keyboard) {
     std::vector<uint8_t> choices{0};
     for (int vk = 1; vk < 256; ++vk) {
-        const auto code = static_cast<uint8_t>(vk);
-        if (keyboard.claims(code) && key_name(code).compare(0, 2, "0x") != 0) choices.push_back(code);
+        const auto key = static_cast<uint8_t>(vk);
+        const uint8_t code = keyboard.code_pressed_alone(key);
+        const bool in_matrix = std::any_of(keyboard.key_matrix.begin(), keyboard.key_matrix.end(), [code](const auto& row) {
+            return std::find(row.begin(), row.end(), code) != row.end();
+        });
+        if (code != 0 && in_matrix && key_name(key).compare(0, 2, "0x") != 0) choices.push_back(key);
     }
     return choices;
 }

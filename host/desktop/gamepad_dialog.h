@@ -12,7 +12,8 @@ class KEYBOARD;
 
 using GamepadKeys = std::array<uint8_t, GAMEPAD_BUTTON_KEYS.size()>;
 
-// The keys a button can press: none, then in code order every named key the rules give a meaning.
+// The keys a button can press: none, then in code order every named host key that presses a
+// key of the matrix under the rules in force.
 std::vector<uint8_t> gamepad_key_choices(const KEYBOARD& keyboard);
 
 platform::DialogDescription gamepad_dialog();

@@ -242,7 +242,9 @@ intptr_t MainWindow::command(const platform::Message& message) {
         case command::SLOT_1 + 3:
         case command::SAVE_STATE_FILE:
         case command::LOAD_STATE_FILE: state_command(static_cast<uint32_t>(message.wparam & 0xFFFF)); break;
-        default: return desktop().default_window_procedure(message);
+        default:
+            if (player && player->command(static_cast<uint32_t>(message.wparam & 0xFFFF))) break;
+            return desktop().default_window_procedure(message);
     }
     return 0;
 }
