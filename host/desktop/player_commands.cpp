@@ -129,8 +129,7 @@ void PlayerCommands::paste() {
 
 void PlayerCommands::type_load_command_at_prompt() {
     load_command_waits = true;
-    machine.memory->watched_fetch = COMMAND_LOOP;
-    machine.memory->watched_fetch_reached = false;
+    machine.memory->watch_fetch(COMMAND_LOOP);
 }
 
 void PlayerCommands::before_frame() {

@@ -182,7 +182,8 @@ TEST_F(PlayerTest, ProgramPlayerTapeOnTheCommandLineLoadsWithTheLoadCommandAndRe
     start();
     menu("lt1");
     ASSERT_TRUE(focus(window));
-    ASSERT_TRUE(xdotool("key l sleep 0.1 key Return"));
+    // Each key held long enough for the monitor's scan.
+    ASSERT_TRUE(xdotool("keydown l sleep 0.1 keyup l sleep 0.1 keydown Return sleep 0.1 keyup Return"));
     EXPECT_EQ(rows_differing_from_runner({"--frames", "400", "--load", tape, "--type", "L\\n"}, 4), 0);
 }
 
