@@ -17,6 +17,8 @@ program_packages=(
 test_packages=(
   libgtest-dev               # unit tests
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
+  openbox wmctrl             # its fullscreen and maximize, under a small window manager
+  xclip                      # its paste, from a clipboard set by the test
   libz80ex-dev time          # the benchmarks: the processor's reference core, peak memory;
                              # the debugger's tests: its disassembler as an oracle
   sdcc                       # the debugger's tests: SDCC's map and NoICE files from a real build

@@ -71,6 +71,8 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
             count(o.frames);
         } else if (name == "--type") {
             if (auto text = value()) o.typed_text = *text;
+        } else if (name == "--paste") {
+            if (auto text = value()) o.pasted_text = *text;
         } else if (name == "--type-at") {
             count(o.type_at);
         } else if (name == "--keys") {
@@ -127,7 +129,13 @@ Runs the machine headless for a number of frames and writes what was asked at th
                        characters are refused. Each key then goes through the key rules in
                        force, as on the desktop: under the built-in rules, for example, '-'
                        types the same machine key as a blank and '\' the same as '='.
-  --type-at F          first frame of --type (default 60)
+  --paste TEXT         type TEXT from frame --type-at on as the desktop program's Paste does:
+                       each character is the machine key whose legend bears it, with the
+                       machine's SHIFT where the legend has it shifted (so lower case and
+                       symbols such as " and * come out as written), held for 3 frames and
+                       released for 3, whatever the key rules; the two characters \n are CR.
+                       Characters no key bears are skipped, and their number said
+  --type-at F          first frame of --type and --paste (default 60)
   --keys FILE          exact key events, one a line: "FRAME down VK" or "FRAME up VK", VK in hex
                        (with or without 0x; 10 is Shift, A1 the right Shift); blank lines are
                        skipped. An event is delivered before its frame runs.

@@ -11,6 +11,8 @@
 #include "host/file_paths.h"
 #include "host/frame_pacer.h"
 #include "host/headless_machine.h"
+#include "host/key_typist.h"
+#include "host/png_writer.h"
 #include "host/host_state.h"
 #include "host/rom_files.h"
 #include "host/state/machine_file.h"
@@ -18,7 +20,6 @@
 #include "host/runner/key_script.h"
 #include "host/runner/machine_readout.h"
 #include "host/runner/output_file.h"
-#include "host/runner/png_writer.h"
 #include "host/runner/wav_recording.h"
 #include "platform/headless_platform.h"
 
@@ -116,6 +117,7 @@ private:
     const Options& options;
     HeadlessMachine driver;
     Machine& machine = driver.machine;
+    KeyTypist typist;
     std::unique_ptr<FramePacer> pacer;
     WavRecording recording;
     double wall_seconds = 0;
@@ -183,6 +185,12 @@ void Session::run_frames() {
 }
 
 bool Session::run_frame(bool draw) {
+    if (options.pasted_text && driver.frames_run() == options.type_at) {
+        TypingPlan plan = plan_typing(with_line_ends(*options.pasted_text));
+        if (plan.skipped > 0) complain("--paste: " + std::to_string(plan.skipped) + " characters skipped: no key bears them");
+        typist.start(std::move(plan));
+    }
+    typist.before_frame(*machine.keyboard);
     const bool drawn = driver.frame(draw);
     if (driver.frames_run() >= options.frames) pacer->stop();
     return drawn;
