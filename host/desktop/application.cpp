@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/desktop/resources.h"
+#include "host/file_places.h"
 #include "host/host_state.h"
 #include "host/rom_files.h"
 #include "host/settings.h"
@@ -15,14 +16,15 @@ Application* running_application = nullptr;
 }  // namespace
 
 bool Application::start() {
-    load_settings();
-    const AppSettingsRead own = read_app_settings(host.program_directory + APP_SETTINGS_FILE_NAME);
+    const FilePlaces places = FilePlaces::of_program(host.program_directory);
+    load_settings(places.settings_folder);
+    const AppSettingsRead own = read_app_settings(places.settings_folder + APP_SETTINGS_FILE_NAME);
     for (const std::string& warning : own.warnings) std::fprintf(stderr, "pellanvortix: %s\n", warning.c_str());
     settings = own.settings;
     slots = std::make_unique<StateSlots>(settings.states_folder.empty() ? default_states_folder() : settings.states_folder);
-    assembled = std::make_unique<Machine>(MachinePaths::in(host.program_directory), events);
+    assembled = std::make_unique<Machine>(places.machine_paths(), events);
     // A dead screen is never a mystery.
-    report_missing_rom_files(stderr, "pellanvortix", host.program_directory);
+    report_missing_rom_files(stderr, "pellanvortix", places.rom_folders);
     main_window = std::make_unique<MainWindow>(*assembled);
     if (!desktop().create_main_window(resources::main_window(),
                                       [this](const platform::Message& m) { return main_window->procedure(m); })) {
