@@ -68,6 +68,10 @@ settings=$XDG_CONFIG_HOME/pellanvortix/ss.txt
 if [ "$(id -u)" -eq 0 ]; then
   unwritable=(unshare --mount --propagation private sh -c
               'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && [ ! -w "$1" ] && shift && exec "$@"' sh "$bin")
+  if ! "${unwritable[@]}" true 2>"$work/mount.err"; then
+    echo "Skipped the rest: root cannot bind the bin folder read-only here: $(cat "$work/mount.err")"
+    exit $((failures > 0 ? 1 : 77))
+  fi
 else
   unwritable=()
   chmod a-w "$bin"
