@@ -23,6 +23,9 @@ test_packages=(
                              # the debugger's tests: its disassembler as an oracle
   sdcc                       # the debugger's tests: SDCC's map and NoICE files from a real build
   clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
+  desktop-file-utils appstream libgtk-3-bin man-db  # the installation's tests: validators,
+                             # gtk-launch, rendering the manual pages
+  dpkg-dev file              # the Debian package (scripts/package.sh): its dependencies found
 )
 
 case "${1:-all}" in

@@ -17,15 +17,16 @@ Application* running_application = nullptr;
 }  // namespace
 
 bool Application::start(const StartOptions& options) {
-    load_settings();
-    const AppSettingsRead own = read_app_settings(host.program_directory + APP_SETTINGS_FILE_NAME);
+    places = options.directory.empty() ? FilePlaces::of_program(host.program_directory) : FilePlaces::in(options.directory);
+    load_settings(places.settings_folder);
+    const AppSettingsRead own = read_app_settings(places.settings_folder + APP_SETTINGS_FILE_NAME);
     for (const std::string& warning : own.warnings) std::fprintf(stderr, "pellanvortix: %s\n", warning.c_str());
     settings = own.settings;
     settings_as_read = settings;
     slots = std::make_unique<StateSlots>(settings.states_folder.empty() ? default_states_folder() : settings.states_folder);
-    assembled = std::make_unique<Machine>(MachinePaths::in(host.program_directory), events);
+    assembled = std::make_unique<Machine>(places.machine_paths(), events);
     // A dead screen is never a mystery.
-    report_missing_rom_files(stderr, "pellanvortix", host.program_directory);
+    report_missing_rom_files(stderr, "pellanvortix", places.rom_folders);
     main_window = std::make_unique<MainWindow>(*assembled);
     if (!desktop().create_main_window(resources::main_window(),
                                       [this](const platform::Message& m) { return main_window->procedure(m); })) {
@@ -85,7 +86,7 @@ void Application::start_as_asked(const StartOptions& options) {
 void Application::write_app_settings_if_changed() {
     if (settings == settings_as_read) return;
     std::string error;
-    if (write_app_settings(host.program_directory + APP_SETTINGS_FILE_NAME, settings, error)) {
+    if (write_app_settings(places.settings_folder + APP_SETTINGS_FILE_NAME, settings, error)) {
         settings_as_read = settings;
     } else {
         std::fprintf(stderr, "pellanvortix: %s\n", error.c_str());

@@ -13,6 +13,7 @@
 #include "host/desktop/screen_window.h"
 #include "host/desktop/state_slots.h"
 #include "host/desktop/time_controls.h"
+#include "host/file_places.h"
 #include "host/frame_pacer.h"
 #include "host/machine.h"
 #include "host/sound_output.h"
@@ -22,6 +23,7 @@ struct StartOptions {
     std::string tape;                // inserted as the read tape; empty: none
     bool type_load_command = false;  // and L typed once the monitor waits for a command
     std::string state_file;          // the machine put in this state; empty: none
+    std::string directory;           // every file of the program in this folder; empty: its own places
 };
 
 class Application {
@@ -58,6 +60,7 @@ private:
     void start_as_asked(const StartOptions& options);
     void write_app_settings_if_changed();
 
+    FilePlaces places;
     AppSettings settings;
     AppSettings settings_as_read;
     std::unique_ptr<StateSlots> slots;

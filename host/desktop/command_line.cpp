@@ -13,8 +13,9 @@ namespace {
 constexpr const char* USAGE = R"(Usage: pellanvortix [OPTION]... [TAPE]
 
 Opens the machine's window. The machine runs the monitor ROM "IPL.ROM" and the character
-generator "FONT.ROM" from the program's own folder, reads its key rules from "ka.txt" there
-and keeps its settings in "ss.txt" and "pellanvortix.conf" there.
+generator "FONT.ROM", reads its key rules from "ka.txt" and keeps its settings in "ss.txt" and
+"pellanvortix.conf": all in the program's own folder, or, installed, in the folders that
+"man pellanvortix" names.
 
   TAPE               insert TAPE (an MZT image) as the read tape
   --autoload         with TAPE: type the load command L once the monitor waits for a command

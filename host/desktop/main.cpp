@@ -30,13 +30,13 @@ int main(int argc, char** argv) {
     }
     platform::install(desktop.get());
     host.program_directory = directory_part(desktop->executable_path());
-    if (!command_line.directory.empty()) {
-        host.program_directory = command_line.directory;
-        if (host.program_directory.back() != '/') host.program_directory += '/';
-    }
+    std::string directory = command_line.directory;
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    // Its dialogs start there too.
+    if (!directory.empty()) host.program_directory = directory;
     platform::DesktopPlatform::when_display_lost(keep_files_at_an_abrupt_end);
     const int exit_code = run_application(
-        {command_line.tape, command_line.type_load_command, command_line.state_file});
+        {command_line.tape, command_line.type_load_command, command_line.state_file, directory});
     platform::install(nullptr);
     return exit_code;
 }

@@ -120,7 +120,11 @@ std::string usage() {
 Runs the machine headless for a number of frames and writes what was asked at the end.
 
   --dir DIR            program directory: IPL.ROM, FONT.ROM, ka.txt and ss.txt are read from it
-                       and ss.txt is written back at the end (default: this program's directory)
+                       and ss.txt is written back at the end. Default, as the desktop
+                       program: ka.txt and ss.txt in this program's directory, or in
+                       $XDG_CONFIG_HOME/pellanvortix when that is not writable; each ROM image
+                       from the first of this program's directory, $XDG_DATA_HOME/pellanvortix
+                       and the installed data directory that holds it
   --frames N           frames to run (default 300; a frame is 262 scan lines)
   --type TEXT          type TEXT from frame --type-at on: each character is the host key that
                        bears it on a US keyboard, held for 3 frames and then released for 3.

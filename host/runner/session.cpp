@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/file_paths.h"
+#include "host/file_places.h"
 #include "host/frame_pacer.h"
 #include "host/headless_machine.h"
 #include "host/key_typist.h"
@@ -69,18 +70,18 @@ std::string check_outputs(const Options& options) {
     return {};
 }
 
-// Every file the machine opens by itself is this directory followed by a bare name: the
-// runner's own directory, or the one --dir names.
-std::string use_program_directory(const Options& options) {
+// Where the machine finds the files it opens by itself: the runner's own places, as the desktop
+// program's, or everything in the folder --dir names.
+std::string find_file_places(const Options& options, FilePlaces& places) {
     if (!options.program_directory) {
-        host.program_directory = directory_part(platform::HeadlessPlatform().executable_path());
+        places = FilePlaces::of_program(directory_part(platform::HeadlessPlatform().executable_path()));
         return {};
     }
     std::string directory = *options.program_directory;
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error)) return "--dir: no directory " + directory;
     if (directory.back() != '/') directory += '/';
-    host.program_directory = directory;
+    places = FilePlaces::in(directory);
     return {};
 }
 
@@ -96,8 +97,8 @@ std::vector<HeadlessKey> headless_keys(const std::vector<KeyEvent>& events) {
 
 class Session {
 public:
-    Session(const Options& run_options, std::vector<KeyEvent> key_events)
-        : options(run_options), driver(MachinePaths::in(host.program_directory)) {
+    Session(const Options& run_options, const FilePlaces& file_places, std::vector<KeyEvent> key_events)
+        : options(run_options), places(file_places), driver(places.machine_paths()) {
         driver.echo_messages = true;
         driver.platform.real_clock = options.realtime;
         driver.set_keys(headless_keys(key_events));
@@ -115,6 +116,7 @@ private:
     bool write_output(const std::string& path, const std::function<bool(std::FILE*)>& fill);
 
     const Options& options;
+    const FilePlaces& places;
     HeadlessMachine driver;
     Machine& machine = driver.machine;
     KeyTypist typist;
@@ -142,11 +144,11 @@ int Session::run() {
 }
 
 bool Session::start_machine() {
-    load_settings();
+    load_settings(places.settings_folder);
     driver.start(host.settings);
     host.frame_skip = frame_skip_for(host.settings.frame_skip_digit);
     // Said once the machine has read (or failed to read) both files.
-    report_missing_rom_files(stderr, "pellanvortix-run", host.program_directory);
+    report_missing_rom_files(stderr, "pellanvortix-run", places.rom_folders);
     if (options.load_state) {
         std::string error;
         std::vector<std::string> notes;
@@ -250,15 +252,16 @@ int run_session(const Options& options) {
     // Everything the command line names is checked before the machine starts, so a mistake
     // costs no run and touches no file.
     std::vector<KeyEvent> keys;
+    FilePlaces places;
     std::string error = gather_key_events(options, keys);
     if (error.empty()) error = check_tape_to_load(options);
     if (error.empty()) error = check_outputs(options);
-    if (error.empty()) error = use_program_directory(options);
+    if (error.empty()) error = find_file_places(options, places);
     if (!error.empty()) {
         complain(error);
         return exit_bad_input;
     }
-    Session session(options, std::move(keys));
+    Session session(options, places, std::move(keys));
     return session.run();
 }
 

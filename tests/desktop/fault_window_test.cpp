@@ -70,6 +70,7 @@ protected:
     void start(std::vector<std::string> environment = {}, std::optional<rlim_t> file_size_limit = {}) {
         environment.push_back("SDL_AUDIODRIVER=dummy");  // the first of a name counts
         environment.push_back("XDG_DATA_HOME=" + directory.file("desktop-data"));
+        environment.push_back("XDG_CONFIG_HOME=" + directory.file("desktop-config"));
         environment.push_back("GSETTINGS_BACKEND=memory");
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
@@ -410,6 +411,10 @@ TEST_P(FaultSettingsTest, ProgramEndsInOrderAndTheFileIsNeverCutShort) {
         EXPECT_TRUE(fs::is_directory(folder() / "ss.txt"));
     } else {
         EXPECT_EQ(read_file((folder() / "ss.txt").string()), c.expected);
+    }
+    if (c.kind == Kind::read_only_folder) {
+        // As an installed program's: the settings go to the user's own folder instead.
+        EXPECT_EQ(read_file(directory.file("desktop-config/pellanvortix/ss.txt")), DEFAULT_SETTINGS);
     }
 }
 
