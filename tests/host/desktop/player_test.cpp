@@ -6,7 +6,9 @@
 #include "host/desktop/keyboard_picture.h"
 #include "host/desktop/screenshot.h"
 #include "host/host_state.h"
+#include "platform/desktop/sdl_gamepads.h"
 #include "tests/host/desktop/desktop_fixture.h"
+#include "tests/platform/virtual_pad.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -116,6 +118,26 @@ TEST_F(DesktopTest, AGamepadButtonPressesItsKeyAndTheDialogChangesIt) {
     EXPECT_EQ(machine().keyboard->held_keys().size(), 1u);
     EXPECT_EQ(exit_program(), 0);
     EXPECT_NE(read_text(directory.file("pellanvortix.conf")).find("gamepad.x = "), std::string::npos);
+}
+
+// The whole way from a pad, one of SDL's virtual ones, to the key matrix.
+TEST_F(DesktopTest, AVirtualPadPressesTheMappedKey) {
+    start();
+    platform::desktop::SdlGamepads gamepads;
+    const auto poll = [&] {
+        gamepads.poll([&](platform::PadButton button, bool down) {
+            send(platform::WM_GAMEPAD, static_cast<uintptr_t>(button), down ? 1 : 0);
+        });
+    };
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    poll();
+    pad.button(SDL_CONTROLLER_BUTTON_B, true);
+    poll();
+    EXPECT_EQ(machine().keyboard->key_state[0x0D], 0x80) << "B is Return by default";
+    pad.detach();
+    poll();
+    EXPECT_EQ(machine().keyboard->key_state[0x0D], 0) << "a pad pulled out lets go";
 }
 
 TEST_F(DesktopTest, TheKeyboardPictureShowsEachKeysLegendAndHostKeys) {
