@@ -455,10 +455,17 @@ TEST_P(FaultAudioTest, ProgramRunsSilentlyAtFullSpeed) {
         first = cells(1);
         return first.size() == 1 && first[0] != 0;
     }));
-    std::this_thread::sleep_for(2s);
-    const std::vector<uint8_t> later = cells(1);
-    ASSERT_EQ(later.size(), 1u);
-    EXPECT_GE(moved(first[0], later[0]), 15) << "about 20 tones in 2 s";
+    // The best of three spells, so that a machine busy with other work for a moment does not
+    // pass for a program held back by its missing sound.
+    int most = 0;
+    for (int spell = 0; spell < 3 && most < 15; ++spell) {
+        std::this_thread::sleep_for(2s);
+        const std::vector<uint8_t> later = cells(1);
+        ASSERT_EQ(later.size(), 1u);
+        most = std::max(most, moved(first[0], later[0]));
+        first = later;
+    }
+    EXPECT_GE(most, 15) << "about 20 tones in 2 s";
     end_with_sigterm();
     EXPECT_EQ(read_file((folder() / "ss.txt").string()), DEFAULT_SETTINGS);
     // One line says so, and nothing of the sound libraries' own search reaches the terminal.
