@@ -28,12 +28,21 @@ std::string installed_data_folder(const std::string& program_directory) {
     return std::filesystem::path(program_directory + PELLANVORTIX_DATA_FROM_PROGRAM).lexically_normal().string();
 }
 
+// Installed, the program has its built-in monitor in the installed data directory: then its
+// settings are the user's even where the user may write the bin folder (root, or a prefix in
+// the home folder), so that none land among the programs.
+bool installed(const std::string& program_directory) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(installed_data_folder(program_directory) + "IPL.ROM", error);
+}
+
 }  // namespace
 
 FilePlaces FilePlaces::of_program(const std::string& program_directory) {
     FilePlaces places;
-    places.settings_folder =
-        writable_folder(program_directory) ? program_directory : program_folder_in("XDG_CONFIG_HOME", ".config");
+    places.settings_folder = writable_folder(program_directory) && !installed(program_directory)
+                                 ? program_directory
+                                 : program_folder_in("XDG_CONFIG_HOME", ".config");
     for (const std::string& folder :
          {program_directory, user_data_folder(), installed_data_folder(program_directory)}) {
         if (std::find(places.rom_folders.begin(), places.rom_folders.end(), folder) == places.rom_folders.end()) {

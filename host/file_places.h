@@ -15,7 +15,7 @@ struct FilePlaces {
     std::vector<std::string> rom_folders;
 
     // The places of a program in `program_directory`: its settings there when that directory
-    // is writable, else in $XDG_CONFIG_HOME/pellanvortix; its ROM images from the first of that
+    // is writable and no installation's, else in $XDG_CONFIG_HOME/pellanvortix; its ROM images from the first of that
     // directory, $XDG_DATA_HOME/pellanvortix and the installed data directory that holds each.
     static FilePlaces of_program(const std::string& program_directory);
     // Everything in one folder.

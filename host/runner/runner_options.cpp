@@ -122,7 +122,7 @@ Runs the machine headless for a number of frames and writes what was asked at th
   --dir DIR            program directory: IPL.ROM, FONT.ROM, ka.txt and ss.txt are read from it
                        and ss.txt is written back at the end. Default, as the desktop
                        program: ka.txt and ss.txt in this program's directory, or in
-                       $XDG_CONFIG_HOME/pellanvortix when that is not writable; each ROM image
+                       $XDG_CONFIG_HOME/pellanvortix when that is not writable or installed; each ROM image
                        from the first of this program's directory, $XDG_DATA_HOME/pellanvortix
                        and the installed data directory that holds it
   --frames N           frames to run (default 300; a frame is 262 scan lines)

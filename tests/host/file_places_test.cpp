@@ -83,6 +83,15 @@ TEST_F(FilePlacesTest, AWritableProgramDirectoryHoldsTheSettings) {
                                                             folder("prefix/" INSTALL_DATADIR "/pellanvortix")}));
 }
 
+// Root may write /usr/bin, and a user the bin folder of a prefix in the home folder: an
+// installation, known by its built-in monitor, still keeps the settings in the user's folder.
+TEST_F(FilePlacesTest, AnInstalledProgramKeepsItsSettingsInTheUsersFolderThoughItMayWriteItsOwn) {
+    EnvironmentVariable variable("XDG_CONFIG_HOME", directory.file("config"));
+    fs::create_directories(directory.file("prefix/" INSTALL_DATADIR "/pellanvortix"));
+    directory.write("prefix/" INSTALL_DATADIR "/pellanvortix/IPL.ROM", "installed monitor");
+    EXPECT_EQ(FilePlaces::of_program(program_directory()).settings_folder, folder("config/pellanvortix"));
+}
+
 struct ConfigCase {
     const char* name;
     std::optional<std::string> config_home;  // XDG_CONFIG_HOME, under the test's directory unless absolute
