@@ -1,0 +1,192 @@
+// The page's one way into the machine: a small C API over the assembled machine (host/machine.h)
+// and its frame schedule, for the page script (web/page/machine.js). The page paces the frames,
+// draws the picture, plays the samples and handles files; this side runs frames and hands out
+// what they made. Files (ROM images, tapes, settings) live in the in-memory file system under
+// the program directory, where the page writes and reads them.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/frame_schedule.h"
+#include "host/host_state.h"
+#include "host/machine.h"
+#include "platform/web/web_platform.h"
+#include "web/builtin_roms.h"
+
+namespace {
+
+constexpr const char* program_directory = "/pellanvortix/";
+// What the sample tap keeps between two takes: a second, far more than a paced page leaves.
+constexpr size_t sample_capacity = Machine::sample_rate;
+
+// The page script's answers, in the module object it created (web/page/machine.js).
+EM_JS(int, page_show_message, (const char* caption, const char* text, int yes_no), {
+    return Module.showMessage(UTF8ToString(caption), UTF8ToString(text), yes_no !== 0) ? 1 : 0;
+});
+EM_JS(void, page_tape_notice, (int code), { Module.tapeNotice(code); });
+
+struct Session {
+    Session() {
+        web.show_message = [](const std::string& caption, const std::string& text, bool yes_no) {
+            return page_show_message(caption.c_str(), text.c_str(), yes_no ? 1 : 0) != 0;
+        };
+        platform::install(&web);
+        samples.reserve(sample_capacity);
+    }
+
+    platform::WebPlatform web{program_directory};
+    std::unique_ptr<Machine> machine;
+    std::unique_ptr<FrameSchedule> schedule;
+    std::vector<int16_t> samples;
+    std::vector<int16_t> samples_taken = std::vector<int16_t>(sample_capacity);
+    std::vector<uint8_t> screen_rgba = std::vector<uint8_t>(size_t{DISPLAY::width} * DISPLAY::height * 4);
+};
+
+Session& session() {
+    static Session instance;
+    return instance;
+}
+
+bool write_file(const std::string& path, const unsigned char* bytes, size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+// Only what the core posts: the data recorder's notices for the tape controls.
+void hand_messages_to_page() {
+    platform::Message message;
+    while (session().web.get_message(message)) {
+        if (message.id == platform::WM_COMMAND && (message.wparam & 0xFFFF) == DataRecorder::TAPE_NOTIFY) {
+            page_tape_notice(static_cast<int>(message.lparam));
+        }
+    }
+}
+
+DataRecorder& tape() { return session().machine->memory->tape; }
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* pv_program_directory() { return program_directory; }
+
+// IPL.ROM and FONT.ROM of the program directory become the built-in ones again.
+EMSCRIPTEN_KEEPALIVE int pv_write_builtin_roms() {
+    const std::string directory = program_directory;
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    return write_file(directory + "IPL.ROM", builtin_ipl_rom, builtin_ipl_rom_size) &&
+           write_file(directory + "FONT.ROM", builtin_font_rom, builtin_font_rom_size);
+}
+
+// A new machine from the ROM images and settings in the program directory, in a fresh host
+// state as a new process has it, so that its frames are those of the runner from its start.
+EMSCRIPTEN_KEEPALIVE void pv_power_on() {
+    Session& s = session();
+    s.schedule.reset();
+    s.machine.reset();
+    host = HostState{};
+    s.samples.clear();
+    s.machine = std::make_unique<Machine>();
+    s.machine->power_on();
+    s.machine->apply_settings();
+    s.machine->sound->sample_tap = [](const int16_t* samples, size_t count) {
+        std::vector<int16_t>& kept = session().samples;
+        kept.insert(kept.end(), samples, samples + std::min(count, sample_capacity - kept.size()));
+    };
+    s.schedule = std::make_unique<FrameSchedule>(*s.machine->memory, *s.machine->cpu, *s.machine->display);
+}
+
+// The Reset command: every device reset, the RAM file and the tapes kept.
+EMSCRIPTEN_KEEPALIVE void pv_reset() { session().machine->reset_machine(); }
+
+// Runs count frames, each drawn and its sound made; answers whether a line of the picture
+// changed.
+EMSCRIPTEN_KEEPALIVE int pv_run_frames(int count) {
+    Session& s = session();
+    bool drawn = false;
+    for (int i = 0; i < count; ++i) {
+        drawn |= s.schedule->run_frame(true);
+        s.schedule->feed_sound();
+    }
+    hand_messages_to_page();
+    return drawn ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double pv_emulated_us() { return static_cast<double>(current_emulated_time_us()); }
+
+EMSCRIPTEN_KEEPALIVE double pv_frame_us() {
+    const double cycles =
+        static_cast<double>(FrameSchedule::cycles_per_line(host.cpu_clock_hz)) * FrameSchedule::lines_per_frame;
+    return cycles * 1e6 / host.cpu_clock_hz;
+}
+
+// The picture as RGBA bytes, top row first, as a canvas takes it.
+EMSCRIPTEN_KEEPALIVE const uint8_t* pv_screen_rgba() {
+    Session& s = session();
+    uint8_t* out = s.screen_rgba.data();
+    for (int32_t y = 0; y < DISPLAY::height; ++y) {
+        const uint32_t* pixel = s.machine->display->line_pixels(y);
+        for (int32_t x = 0; x < DISPLAY::width; ++x, out += 4) {
+            out[0] = static_cast<uint8_t>(pixel[x] >> 16);
+            out[1] = static_cast<uint8_t>(pixel[x] >> 8);
+            out[2] = static_cast<uint8_t>(pixel[x]);
+            out[3] = 0xFF;
+        }
+    }
+    return s.screen_rgba.data();
+}
+
+// The 1000 display codes of the text screen, 40 a row.
+EMSCRIPTEN_KEEPALIVE const uint8_t* pv_text_vram() { return session().machine->memory->text_vram.data(); }
+
+// The samples made since the last take, at 48 kHz, moved to pv_samples_taken; answers their
+// count.
+EMSCRIPTEN_KEEPALIVE int pv_take_samples() {
+    Session& s = session();
+    const size_t count = s.samples.size();
+    std::copy(s.samples.begin(), s.samples.end(), s.samples_taken.begin());
+    s.samples.clear();
+    return static_cast<int>(count);
+}
+EMSCRIPTEN_KEEPALIVE const int16_t* pv_samples_taken() { return session().samples_taken.data(); }
+
+// vk: the virtual-key code of the desktop (0x10 for either Shift).
+EMSCRIPTEN_KEEPALIVE void pv_key(int vk, int down, int right_shift) {
+    Session& s = session();
+    const auto code = static_cast<uint8_t>(vk);
+    if (code == 0x10 && right_shift) s.web.right_shift = down != 0;
+    if (down) {
+        host.last_key_down = code;
+        s.machine->keyboard->key_down_event(code);
+    } else {
+        host.last_key_up = code;
+        s.machine->keyboard->key_up_event(code);
+    }
+}
+
+// What a window that loses the focus does: every key still held is let go.
+EMSCRIPTEN_KEEPALIVE void pv_release_keys() {
+    for (uint8_t vk : session().machine->keyboard->held_keys()) pv_key(vk, 0, 0);
+    session().web.right_shift = false;
+}
+
+// The clock (slow: 2 MHz, else 3.58 MHz) and the volume (0-9), as the settings record holds them.
+EMSCRIPTEN_KEEPALIVE void pv_set_clock_and_volume(int slow, int volume) {
+    host.settings.clock_digit = slow ? '1' : '0';
+    host.settings.volume_digit = static_cast<uint8_t>('0' + std::clamp(volume, 0, 9));
+    session().machine->apply_settings();
+}
+
+EMSCRIPTEN_KEEPALIVE int pv_insert_read_tape(const char* path) { return tape().insert_read_tape(path) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void pv_rewind_read_tape() { tape().rewind_read_tape(); }
+EMSCRIPTEN_KEEPALIVE int pv_insert_save_tape(const char* path) { return tape().insert_save_tape(path) ? 1 : 0; }
+
+}  // extern "C"
