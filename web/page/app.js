@@ -1,0 +1,333 @@
+// The page: the machine's screen, status lines and controls, the host's keys, tapes and ROM
+// images given by the user, the settings kept in the browser, and hooks for the page's tests.
+import { AudioOutput } from './audio.js';
+import { FrameLoop } from './frame_loop.js';
+import { virtualKey } from './key_codes.js';
+import { Machine, SCREEN_HEIGHT, SCREEN_WIDTH, TAPE_AT_TOP, TAPE_IN_MIDDLE, TAPE_WRITTEN } from './machine.js';
+import { fetchTape, readTapeFile, tapeParameterUrl } from './tapes.js';
+import { buildTouchKeyboard } from './touch_keyboard.js';
+
+const ROM_BYTES = 4096;
+const SETTINGS_KEY = 'pellanvortix.settings';
+
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
+const screenContext = canvas.getContext('2d');
+const picture = new ImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
+const notices = [];
+const tapeState = { name: null, place: 'at its top', saveBytes: 0 };
+const keyCodes = { down: 0, up: 0 };
+let meters = { speedPercent: 0, fps: 0 };
+
+function notify(text) {
+  notices.push(text);
+  $('notice').textContent = text;
+  console.info(text);
+}
+
+// --- settings kept in the browser -----------------------------------------------------------------
+
+function loadSettings() {
+  const settings = { slowClock: false, volume: 5 };
+  try {
+    const stored = JSON.parse(localStorage.getItem(SETTINGS_KEY) || '{}');
+    if (typeof stored.slowClock === 'boolean') settings.slowClock = stored.slowClock;
+    if (Number.isInteger(stored.volume) && stored.volume >= 0 && stored.volume <= 9) settings.volume = stored.volume;
+  } catch {
+    // Storage refused or a record of another shape: the defaults serve.
+  }
+  return settings;
+}
+
+function storeSettings(settings) {
+  try {
+    localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings));
+  } catch {
+    notify('The browser keeps no settings for this page: they last for this visit only.');
+  }
+}
+
+// --- the screen ---------------------------------------------------------------------------------
+
+// A whole number of device pixels per machine pixel, as large as the window allows.
+function fitScreen() {
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.min(document.querySelector('main').clientWidth - 24, window.innerWidth - 24);
+  const height = window.innerHeight * 0.7;
+  const scale = Math.max(1, Math.floor(Math.min(width * ratio / SCREEN_WIDTH, height * ratio / SCREEN_HEIGHT)));
+  canvas.style.width = `${SCREEN_WIDTH * scale / ratio}px`;
+  canvas.style.height = `${SCREEN_HEIGHT * scale / ratio}px`;
+  matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', fitScreen, { once: true });
+}
+
+function hex(code) { return code.toString(16).padStart(2, '0'); }
+
+function showStatus(audio) {
+  const latency = audio.latencySeconds();
+  const sound = latency !== null ? `on, ${Math.round(latency * 1000)} ms behind`
+    : audio.starting ? 'off' : 'starts with a key or click';
+  const read = tapeState.name ? `${tapeState.name} (${tapeState.place})` : 'none';
+  $('status-1').textContent =
+    `CPU:${meters.speedPercent.toFixed(1).padStart(6)}% FPS:${meters.fps.toFixed(1).padStart(5)}  Read tape: ${read}`;
+  $('status-2').textContent =
+    `Keys ${hex(keyCodes.down)}:${hex(keyCodes.up)}  Sound: ${sound}  Save tape: ${tapeState.saveBytes} bytes`;
+}
+
+// --- the page -----------------------------------------------------------------------------------
+
+async function main() {
+  let machine;
+  try {
+    machine = await Machine.load({
+      showMessage: (caption, text, yesNo) => {
+        if (yesNo) return window.confirm(text);
+        notify(text);
+        return true;
+      },
+      tapeNotice: (code) => tapeNotice(code),
+    });
+  } catch (error) {
+    $('notice').textContent = `The machine could not be started: ${error.message || error}`;
+    throw error;
+  }
+  const settings = loadSettings();
+  const audio = new AudioOutput(notify);
+  const present = () => {
+    machine.copyScreen(picture);
+    screenContext.putImageData(picture, 0, 0);
+  };
+  const loop = new FrameLoop(machine, audio, present, (figures) => {
+    meters = figures;
+    showStatus(audio);
+  });
+
+  function applySettings() {
+    machine.setClockAndVolume(settings.slowClock, settings.volume);
+    $('clock').value = settings.slowClock ? 'slow' : 'standard';
+    $('volume').value = settings.volume;
+  }
+
+  // A new machine: the ROM images in place, the settings, and the tapes it had.
+  function powerOn() {
+    machine.powerOn();
+    applySettings();
+    if (tapeState.name && !machine.reinsertReadTape()) tapeState.name = null;
+    machine.insertSaveTape();
+    loop.restartClock();
+    present();
+  }
+
+  function tapeNotice(code) {
+    if (code === TAPE_AT_TOP) tapeState.place = 'at its top';
+    if (code === TAPE_IN_MIDDLE) tapeState.place = 'part read';
+    if (code === TAPE_WRITTEN) {
+      tapeState.saveBytes = machine.saveTapeBytes().length;
+      $('save-download').setAttribute('aria-disabled', 'false');
+    }
+    $('rewind').disabled = !tapeState.name || tapeState.place === 'at its top';
+    showStatus(audio);
+  }
+
+  function insertTape(tape) {
+    if (tape.problem) {
+      notify(tape.problem);
+      return false;
+    }
+    const inserted = machine.insertReadTape(tape.name, tape.bytes);
+    tapeState.name = inserted ? tape.name : null;
+    tapeState.place = 'at its top';
+    $('rewind').disabled = true;
+    if (inserted) notify(`Tape ${tape.name} inserted: type L and Return to load it.`);
+    showStatus(audio);
+    return inserted;
+  }
+
+  // --- keys ---
+  const releaseKeys = () => {
+    machine.releaseKeys();
+    touch.releaseAll();
+  };
+  const startSound = () => {
+    if (!audio.starting && !document.hidden) audio.start().then(() => showStatus(audio));
+  };
+  const hostKey = (code, key, down) => {
+    const host = virtualKey(code, key);
+    if (!host) return false;
+    if (down) keyCodes.down = host.vk; else keyCodes.up = host.vk;
+    machine.key(host.vk, down, host.rightShift);
+    return true;
+  };
+  const touch = buildTouchKeyboard($('touch-keyboard'), (code, down) => {
+    startSound();
+    hostKey(code, '', down);
+  });
+  const fromForm = (target) => target instanceof HTMLInputElement || target instanceof HTMLSelectElement;
+  for (const [type, down] of [['keydown', true], ['keyup', false]]) {
+    window.addEventListener(type, (event) => {
+      if (fromForm(event.target) || event.metaKey) return;
+      startSound();
+      if (event.repeat) {
+        if (virtualKey(event.code, event.key)) event.preventDefault();
+        return;
+      }
+      if (hostKey(event.code, event.key, down)) event.preventDefault();
+    });
+  }
+  window.addEventListener('pointerdown', startSound);
+  window.addEventListener('blur', releaseKeys);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      releaseKeys();
+      audio.suspend();
+    } else if (loop.running) {
+      audio.resume();
+      loop.restartClock();
+    }
+  });
+  const showTouch = (shown) => {
+    $('touch-keyboard').hidden = !shown;
+    $('touch-toggle').setAttribute('aria-pressed', String(shown));
+  };
+  showTouch(matchMedia('(pointer: coarse)').matches);
+  $('touch-toggle').addEventListener('click', () => showTouch($('touch-keyboard').hidden));
+
+  // --- controls ---
+  // A button keeps no focus, so the keys typed next go to the machine rather than to it.
+  $('controls').addEventListener('click', (event) => {
+    if (event.target instanceof HTMLButtonElement) canvas.focus();
+  });
+  $('pause').addEventListener('click', () => {
+    if (loop.running) {
+      loop.stop();
+      releaseKeys();
+      audio.suspend();
+      $('pause').textContent = 'Resume';
+      notify('Paused.');
+    } else {
+      audio.resume();
+      loop.start();
+      $('pause').textContent = 'Pause';
+      notify('');
+    }
+  });
+  $('reset').addEventListener('click', () => {
+    machine.reset();
+    present();
+  });
+  $('clock').addEventListener('change', () => {
+    settings.slowClock = $('clock').value === 'slow';
+    applySettings();
+    storeSettings(settings);
+  });
+  $('volume').addEventListener('input', () => {
+    settings.volume = Number($('volume').value);
+    applySettings();
+    storeSettings(settings);
+  });
+  $('tape-file').addEventListener('change', async () => {
+    const file = $('tape-file').files[0];
+    $('tape-file').value = '';
+    if (file) insertTape(await readTapeFile(file));
+  });
+  $('rewind').addEventListener('click', () => {
+    machine.rewindReadTape();
+    tapeNotice(TAPE_AT_TOP);
+  });
+  $('save-download').addEventListener('click', (event) => {
+    const bytes = machine.saveTapeBytes();
+    if (bytes.length === 0) {
+      event.preventDefault();
+      notify('Nothing is saved yet: the S command saves a program to this tape.');
+      return;
+    }
+    const link = $('save-download');
+    URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', async (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (file) insertTape(await readTapeFile(file));
+  });
+  for (const [input, name] of [['ipl-file', 'IPL.ROM'], ['font-file', 'FONT.ROM']]) {
+    $(input).addEventListener('change', async () => {
+      const file = $(input).files[0];
+      $(input).value = '';
+      if (!file) return;
+      if (file.size === 0) {
+        notify(`${file.name} is empty: the ${name} in use stays.`);
+        return;
+      }
+      const bytes = new Uint8Array(await file.slice(0, ROM_BYTES).arrayBuffer());
+      machine.writeRom(name, bytes);
+      powerOn();
+      const shortOrLong = file.size < ROM_BYTES ? `; its ${file.size} bytes fill the start of the ${ROM_BYTES}`
+        : file.size > ROM_BYTES ? `; only its first ${ROM_BYTES} of ${file.size} bytes are used` : '';
+      notify(`The machine started anew with ${file.name} as ${name}${shortOrLong}.`);
+    });
+  }
+  $('builtin-roms').addEventListener('click', () => {
+    machine.restoreBuiltinRoms();
+    powerOn();
+    notify('The machine started anew with the built-in ROMs.');
+  });
+  window.addEventListener('resize', fitScreen);
+  fitScreen();
+
+  powerOn();
+  showStatus(audio);
+  const parameter = tapeParameterUrl(location.href);
+  if (parameter?.refused) notify(parameter.refused);
+  if (parameter?.url) insertTape(await fetchTape(parameter.url));
+  loop.start();
+  performance.mark('pellanvortix-running');
+
+  window.pellanvortixTest = testHooks(machine, loop, audio, powerOn, present);
+}
+
+// For the page's tests and benchmarks (tests/web/, bench/): deterministic runs and read-outs.
+function testHooks(machine, loop, audio, powerOn, present) {
+  return {
+    // Stops the pacing; from a new machine when asked, runs frames flat out and shows the last.
+    runFrames(count, fromPowerOn) {
+      loop.stop();
+      if (fromPowerOn) powerOn();
+      machine.runFrames(count);
+      machine.takeSamples();
+      present();
+    },
+    // Emulated seconds per wall second over count frames run flat out.
+    speed(count) {
+      loop.stop();
+      const emulated = machine.emulatedMicroseconds();
+      const started = performance.now();
+      for (let done = 0; done < count; done += 60) {
+        machine.runFrames(Math.min(60, count - done));
+        machine.takeSamples();
+      }
+      return (machine.emulatedMicroseconds() - emulated) / 1000 / (performance.now() - started);
+    },
+    resume() { loop.start(); },
+    canvasPixels() {
+      const bytes = screenContext.getImageData(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+    textRows: () => machine.textRows(),
+    notices: () => notices.slice(),
+    audioRunning: () => audio.running,
+    latencySeconds: () => audio.latencySeconds(),
+    busyMilliseconds: () => loop.busyMs,
+    async audioTap(seconds) {
+      const { tap, sampleRate } = await audio.tap(seconds);
+      return { sampleRate, samples: Array.from(tap) };
+    },
+  };
+}
+
+main();

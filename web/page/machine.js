@@ -1,0 +1,120 @@
+// The emulated machine, compiled to WebAssembly (web/web_main.cpp is its C API), and the files
+// it reads and writes in its in-memory file system.
+
+export const SCREEN_WIDTH = 320;
+export const SCREEN_HEIGHT = 200;
+export const TEXT_COLUMNS = 40;
+export const TEXT_ROWS = 25;
+
+// The data recorder's notices (tape/data_recorder.h).
+export const TAPE_AT_TOP = 0;
+export const TAPE_IN_MIDDLE = 1;
+export const TAPE_WRITTEN = 2;
+
+const SAMPLE_SCALE = 1 / 32768;
+
+export class Machine {
+  // hooks.showMessage(caption, text, yesNo) answers a Yes/No box; hooks.tapeNotice(code).
+  static async load(hooks) {
+    const module = await createMachineModule({
+      showMessage: hooks.showMessage,
+      tapeNotice: hooks.tapeNotice,
+      print: (text) => console.info(text),
+      printErr: (text) => console.warn(text),
+    });
+    return new Machine(module);
+  }
+
+  constructor(module) {
+    this.module = module;
+    this.directory = module.UTF8ToString(module._pv_program_directory());
+    module._pv_write_builtin_roms();
+    for (const folder of ['read', 'save']) module.FS.mkdir(this.directory + folder);
+  }
+
+  // A new machine from the ROM images in place; the tapes are inserted again by the caller.
+  powerOn() { this.module._pv_power_on(); }
+  reset() { this.module._pv_reset(); }
+  // Answers whether the picture changed.
+  runFrames(count) { return this.module._pv_run_frames(count) !== 0; }
+  emulatedMicroseconds() { return this.module._pv_emulated_us(); }
+  frameMicroseconds() { return this.module._pv_frame_us(); }
+  key(vk, down, rightShift) { this.module._pv_key(vk, down ? 1 : 0, rightShift ? 1 : 0); }
+  releaseKeys() { this.module._pv_release_keys(); }
+  setClockAndVolume(slow, volume) { this.module._pv_set_clock_and_volume(slow ? 1 : 0, volume); }
+
+  // Copies the picture into an ImageData of the screen's size.
+  copyScreen(imageData) {
+    const pointer = this.module._pv_screen_rgba();
+    imageData.data.set(this.module.HEAPU8.subarray(pointer, pointer + SCREEN_WIDTH * SCREEN_HEIGHT * 4));
+  }
+
+  // The text screen's display codes, row by row.
+  textRows() {
+    const pointer = this.module._pv_text_vram();
+    const rows = [];
+    for (let r = 0; r < TEXT_ROWS; r++) {
+      const start = pointer + r * TEXT_COLUMNS;
+      rows.push(Array.from(this.module.HEAPU8.subarray(start, start + TEXT_COLUMNS)));
+    }
+    return rows;
+  }
+
+  // The samples made since the last call, as floats at 48 kHz.
+  takeSamples() {
+    const count = this.module._pv_take_samples();
+    const pointer = this.module._pv_samples_taken() >> 1;
+    const samples = new Float32Array(count);
+    const source = this.module.HEAP16.subarray(pointer, pointer + count);
+    for (let i = 0; i < count; i++) samples[i] = source[i] * SAMPLE_SCALE;
+    return samples;
+  }
+
+  // The user's own ROM image in place of the built-in one (name: IPL.ROM or FONT.ROM); the next
+  // power-on reads it.
+  writeRom(name, bytes) { this.module.FS.writeFile(this.directory + name, bytes); }
+  restoreBuiltinRoms() { return this.module._pv_write_builtin_roms() !== 0; }
+
+  // A tape file given by the user becomes the read tape, in place of the one before. Answers
+  // whether the recorder took it (it says why not itself).
+  insertReadTape(name, bytes) {
+    const path = this.directory + 'read/' + fileName(name);
+    if (this.readTapePath && this.readTapePath !== path) this.module.FS.unlink(this.readTapePath);
+    this.module.FS.writeFile(path, bytes);
+    this.readTapePath = path;
+    return this.reinsertReadTape();
+  }
+  reinsertReadTape() {
+    return this.readTapePath !== undefined &&
+      this.call('pv_insert_read_tape', this.readTapePath) !== 0;
+  }
+  rewindReadTape() { this.module._pv_rewind_read_tape(); }
+
+  // The save tape: a file of the machine's own that the page offers as a download.
+  insertSaveTape() {
+    this.saveTapePath = this.directory + 'save/save.mzt';
+    return this.call('pv_insert_save_tape', this.saveTapePath) !== 0;
+  }
+  saveTapeBytes() {
+    const { FS } = this.module;
+    return FS.analyzePath(this.saveTapePath).exists ? FS.readFile(this.saveTapePath) : new Uint8Array(0);
+  }
+
+  call(name, text) {
+    const { module } = this;
+    const length = module.lengthBytesUTF8(text) + 1;
+    const pointer = module._malloc(length);
+    module.stringToUTF8(text, pointer, length);
+    try {
+      return module['_' + name](pointer);
+    } finally {
+      module._free(pointer);
+    }
+  }
+}
+
+// The last part of a path as the user's system gave it, without anything that makes a folder.
+function fileName(name) {
+  const base = String(name).split(/[\\/]/).pop();
+  return base === '' || base === '.' || base === '..' ? 'tape.mzt' : base;
+}
