@@ -19,6 +19,8 @@ test_packages=(
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
   libz80ex-dev time          # the benchmarks: the processor's reference core, peak memory
   clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
+  emscripten node-acorn      # the page: the machine compiled to WebAssembly (acorn for its optimiser)
+  chromium chromium-driver   # the page's tests, in headless Chromium over WebDriver
 )
 
 case "${1:-all}" in
