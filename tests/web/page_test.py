@@ -9,6 +9,7 @@ keys       typed keys (the two Shift keys among them, and the on-screen keyboard
 tape_input a tape chosen through the file input loads and runs with L
 sound      that program's tone comes out of the audio worklet at its pitch
 drop       a tape dropped on the page loads
+save       what the monitor saves is offered as the download of the save tape
 parameter  ?tape= loads a tape beside the page, and refuses any other
 Exit code 77: no browser or driver to run them with.
 """
@@ -251,6 +252,26 @@ class PageTest:
         self.load_tone_and_run()
         self.check_no_console_errors()
 
+    def case_save(self):
+        self.open()
+        self.wait_for_line("MONITOR", 10)
+        check(self.page.run("return document.getElementById('save-download').getAttribute('aria-disabled')") == "true",
+              "the save tape is offered before anything is saved")
+        self.type("s1200 1210 1200\n")
+        self.wait_for_line("NAME")
+        self.type("abc\n")
+        self.wait_for_line("OK")
+        self.page.click("#save-download")
+        saved = self.page.run_async(
+            "fetch(document.getElementById('save-download').href).then(r => r.arrayBuffer())"
+            ".then(b => arguments[arguments.length - 1](btoa(String.fromCharCode(...new Uint8Array(b)))))")
+        saved = base64.b64decode(saved)
+        check(len(saved) == 128 + 0x11, f"the download holds {len(saved)} bytes, not one record of 17 bytes")
+        check(saved[0] == 0x01 and saved[1:5] == b"ABC\r", f"the download's header is not ABC's: {saved[:24]!r}")
+        check(struct.unpack("<HHH", saved[0x12:0x18]) == (0x11, 0x1200, 0x1200),
+              f"the download's header gives {struct.unpack('<HHH', saved[0x12:0x18])}")
+        self.check_no_console_errors()
+
     def case_parameter(self):
         refused = ["http://127.0.0.1:1/tone.mzt", "//127.0.0.1:1/tone.mzt", "/tapes/tone.mzt",
                    "tapes/../tapes/tone.mzt", "tapes/%2e%2e/tone.mzt", "tapes\\tone.mzt", "javascript:alert(1)"]
@@ -270,7 +291,7 @@ def main():
     parser.add_argument("--runner", required=True)
     parser.add_argument("--rom-dir", required=True)
     parser.add_argument("--programs", required=True)
-    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "parameter"])
+    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "save", "parameter"])
     options = parser.parse_args()
     chromium, chromedriver = browser.chromium_path(), browser.chromedriver_path()
     if not chromium or not chromedriver:
