@@ -16,6 +16,7 @@
 #include "host/host_state.h"
 #include "host/machine.h"
 #include "platform/web/web_platform.h"
+#include "tape/data_recorder.h"
 #include "web/builtin_roms.h"
 
 namespace {

@@ -5,7 +5,8 @@
 
 start      the page loads with no console error, shows its screen at a whole scale, and after
            the monitor's start its canvas holds the picture pellanvortix-run takes of the same frame
-keys       typed keys (the two Shift keys among them, and the on-screen keyboard) reach the monitor
+keys       typed keys (the two Shift keys among them, and the on-screen keyboard) reach the monitor,
+           and a key held when the page loses the focus is let go
 tape_input a tape chosen through the file input loads and runs with L
 sound      that program's tone comes out of the audio worklet at its pitch
 drop       a tape dropped on the page loads
@@ -218,6 +219,20 @@ class PageTest:
             time.sleep(0.1)
         check(typed is not None, "left Shift+E did not type 3:\n" + "\n".join(self.rows()))
         check(typed[2] not in (0x00, 0x05, 0x23), f"right Shift+E typed display code {typed[2]:02X}, not lower case")
+        # A key held while the page loses the focus is let go: the monitor's repeat stops.
+        x_count = lambda: sum(row.count(0x18) for row in self.page.run("return pellanvortixTest.textRows()"))
+        self.page.command("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard",
+                                                           "actions": [{"type": "keyDown", "value": "x"}]}]})
+        deadline = time.monotonic() + 10
+        while x_count() < 3 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        check(x_count() >= 3, "a held X does not repeat")
+        self.page.run("window.dispatchEvent(new Event('blur'))")
+        time.sleep(0.3)
+        after_blur = x_count()
+        time.sleep(0.7)
+        check(x_count() == after_blur, f"X still repeats after the focus left: {after_blur}, then {x_count()}")
+        self.page.command("DELETE", "/actions")
         self.check_no_console_errors()
 
     def case_tape_input(self):
