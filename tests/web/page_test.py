@@ -11,6 +11,7 @@ tape_input a tape chosen through the file input loads and runs with L
 sound      that program's tone comes out of the audio worklet at its pitch
 drop       a tape dropped on the page loads
 save       what the monitor saves is offered as the download of the save tape
+settings   the clock and the volume chosen are there again when the page is opened anew
 parameter  ?tape= loads a tape beside the page, and refuses any other
 Exit code 77: no browser or driver to run them with.
 """
@@ -287,6 +288,17 @@ class PageTest:
               f"the download's header gives {struct.unpack('<HHH', saved[0x12:0x18])}")
         self.check_no_console_errors()
 
+    def case_settings(self):
+        self.open()
+        self.page.run("const clock = document.getElementById('clock'); clock.value = 'slow';"
+                      "clock.dispatchEvent(new Event('change'));"
+                      "const volume = document.getElementById('volume'); volume.value = '2';"
+                      "volume.dispatchEvent(new Event('input'));")
+        self.open()
+        chosen = self.page.run("return [document.getElementById('clock').value, document.getElementById('volume').value]")
+        check(chosen == ["slow", "2"], f"the page opened anew with clock and volume {chosen}, not slow and 2")
+        self.check_no_console_errors()
+
     def case_parameter(self):
         refused = ["http://127.0.0.1:1/tone.mzt", "//127.0.0.1:1/tone.mzt", "/tapes/tone.mzt",
                    "tapes/../tapes/tone.mzt", "tapes/%2e%2e/tone.mzt", "tapes\\tone.mzt", "javascript:alert(1)"]
@@ -306,7 +318,7 @@ def main():
     parser.add_argument("--runner", required=True)
     parser.add_argument("--rom-dir", required=True)
     parser.add_argument("--programs", required=True)
-    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "save", "parameter"])
+    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "save", "settings", "parameter"])
     options = parser.parse_args()
     chromium, chromedriver = browser.chromium_path(), browser.chromedriver_path()
     if not chromium or not chromedriver:

@@ -4,11 +4,12 @@ import { AudioOutput } from './audio.js';
 import { FrameLoop } from './frame_loop.js';
 import { virtualKey } from './key_codes.js';
 import { Machine, SCREEN_HEIGHT, SCREEN_WIDTH, TAPE_AT_TOP, TAPE_IN_MIDDLE, TAPE_WRITTEN } from './machine.js';
+import { loadSettings, storeSettings } from './settings.js';
 import { fetchTape, readTapeFile, tapeParameterUrl } from './tapes.js';
+import { testHooks } from './test_hooks.js';
 import { buildTouchKeyboard } from './touch_keyboard.js';
 
 const ROM_BYTES = 4096;
-const SETTINGS_KEY = 'pellanvortix.settings';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -23,28 +24,6 @@ function notify(text) {
   notices.push(text);
   $('notice').textContent = text;
   console.info(text);
-}
-
-// --- settings kept in the browser -----------------------------------------------------------------
-
-function loadSettings() {
-  const settings = { slowClock: false, volume: 5 };
-  try {
-    const stored = JSON.parse(localStorage.getItem(SETTINGS_KEY) || '{}');
-    if (typeof stored.slowClock === 'boolean') settings.slowClock = stored.slowClock;
-    if (Number.isInteger(stored.volume) && stored.volume >= 0 && stored.volume <= 9) settings.volume = stored.volume;
-  } catch {
-    // Storage refused or a record of another shape: the defaults serve.
-  }
-  return settings;
-}
-
-function storeSettings(settings) {
-  try {
-    localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings));
-  } catch {
-    notify('The browser keeps no settings for this page: they last for this visit only.');
-  }
 }
 
 // --- the screen ---------------------------------------------------------------------------------
@@ -101,6 +80,10 @@ async function main() {
     showStatus(audio);
   });
 
+  function keepSettings() {
+    if (!storeSettings(settings)) notify('The browser keeps no settings for this page: they last for this visit only.');
+  }
+
   function applySettings() {
     machine.setClockAndVolume(settings.slowClock, settings.volume);
     $('clock').value = settings.slowClock ? 'slow' : 'standard';
@@ -141,6 +124,9 @@ async function main() {
     showStatus(audio);
     return inserted;
   }
+
+  // Before any key or file can reach it.
+  powerOn();
 
   // --- keys ---
   const releaseKeys = () => {
@@ -217,13 +203,15 @@ async function main() {
   $('clock').addEventListener('change', () => {
     settings.slowClock = $('clock').value === 'slow';
     applySettings();
-    storeSettings(settings);
+    keepSettings();
+    canvas.focus();
   });
   $('volume').addEventListener('input', () => {
     settings.volume = Number($('volume').value);
     applySettings();
-    storeSettings(settings);
+    keepSettings();
   });
+  $('volume').addEventListener('change', () => canvas.focus());
   $('tape-file').addEventListener('change', async () => {
     const file = $('tape-file').files[0];
     $('tape-file').value = '';
@@ -277,8 +265,6 @@ async function main() {
   });
   window.addEventListener('resize', fitScreen);
   fitScreen();
-
-  powerOn();
   showStatus(audio);
   const parameter = tapeParameterUrl(location.href);
   if (parameter?.refused) notify(parameter.refused);
@@ -286,48 +272,7 @@ async function main() {
   loop.start();
   performance.mark('pellanvortix-running');
 
-  window.pellanvortixTest = testHooks(machine, loop, audio, powerOn, present);
-}
-
-// For the page's tests and benchmarks (tests/web/, bench/): deterministic runs and read-outs.
-function testHooks(machine, loop, audio, powerOn, present) {
-  return {
-    // Stops the pacing; from a new machine when asked, runs frames flat out and shows the last.
-    runFrames(count, fromPowerOn) {
-      loop.stop();
-      if (fromPowerOn) powerOn();
-      machine.runFrames(count);
-      machine.takeSamples();
-      present();
-    },
-    // Emulated seconds per wall second over count frames run flat out.
-    speed(count) {
-      loop.stop();
-      const emulated = machine.emulatedMicroseconds();
-      const started = performance.now();
-      for (let done = 0; done < count; done += 60) {
-        machine.runFrames(Math.min(60, count - done));
-        machine.takeSamples();
-      }
-      return (machine.emulatedMicroseconds() - emulated) / 1000 / (performance.now() - started);
-    },
-    resume() { loop.start(); },
-    canvasPixels() {
-      const bytes = screenContext.getImageData(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT).data;
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-      return btoa(text);
-    },
-    textRows: () => machine.textRows(),
-    notices: () => notices.slice(),
-    audioRunning: () => audio.running,
-    latencySeconds: () => audio.latencySeconds(),
-    busyMilliseconds: () => loop.busyMs,
-    async audioTap(seconds) {
-      const { tap, sampleRate } = await audio.tap(seconds);
-      return { sampleRate, samples: Array.from(tap) };
-    },
-  };
+  window.pellanvortixTest = testHooks({ machine, loop, audio, powerOn, present, screenContext, notices });
 }
 
 main();

@@ -1,0 +1,43 @@
+// Hooks for the page's tests and benchmarks (tests/web/, bench/page_cost.py): deterministic runs
+// of the machine and read-outs of what it shows and plays.
+import { SCREEN_HEIGHT, SCREEN_WIDTH } from './machine.js';
+
+export function testHooks({ machine, loop, audio, powerOn, present, screenContext, notices }) {
+  return {
+    // Stops the pacing; from a new machine when asked, runs frames flat out and shows the last.
+    runFrames(count, fromPowerOn) {
+      loop.stop();
+      if (fromPowerOn) powerOn();
+      machine.runFrames(count);
+      machine.takeSamples();
+      present();
+    },
+    // Emulated seconds per wall second over count frames run flat out.
+    speed(count) {
+      loop.stop();
+      const emulated = machine.emulatedMicroseconds();
+      const started = performance.now();
+      for (let done = 0; done < count; done += 60) {
+        machine.runFrames(Math.min(60, count - done));
+        machine.takeSamples();
+      }
+      return (machine.emulatedMicroseconds() - emulated) / 1000 / (performance.now() - started);
+    },
+    resume() { loop.start(); },
+    canvasPixels() {
+      const bytes = screenContext.getImageData(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+    textRows: () => machine.textRows(),
+    notices: () => notices.slice(),
+    audioRunning: () => audio.running,
+    latencySeconds: () => audio.latencySeconds(),
+    busyMilliseconds: () => loop.busyMs,
+    async audioTap(seconds) {
+      const { tap, sampleRate } = await audio.tap(seconds);
+      return { sampleRate, samples: Array.from(tap) };
+    },
+  };
+}
