@@ -5,8 +5,9 @@
 
 start      the page loads with no console error, shows its screen at a whole scale, and after
            the monitor's start its canvas holds the picture pellanvortix-run takes of the same frame
-keys       typed keys (the two Shift keys among them, and the on-screen keyboard) reach the monitor,
-           and a key held when the page loses the focus is let go
+keys       keys typed faster than the machine scans them (the two Shift keys among them, and the
+           on-screen keyboard) reach the monitor in order, and a key held when the page loses the
+           focus is let go
 tape_input a tape chosen through the file input loads and runs with L
 sound      that program's tone comes out of the audio worklet at its pitch
 drop       a tape dropped on the page loads
@@ -35,7 +36,6 @@ import browser  # noqa: E402
 SKIPPED = 77
 WIDTH, HEIGHT = 320, 200
 TONE_HZ = 894886.25 / 1000
-HOLD_MS = 80  # each key held and then let go this long: a few of the machine's frames
 
 
 class Failure(Exception):
@@ -111,6 +111,18 @@ def tape_record(name, load, execute, data):
     return bytes(header) + data
 
 
+def longest_run(flags):
+    """Where the longest run of 1s starts, and its length."""
+    best, start = (0, 0), None
+    for i, flag in enumerate(list(flags) + [0]):
+        if flag and start is None:
+            start = i
+        elif not flag and start is not None:
+            best = max(best, (i - start, start))
+            start = None
+    return best[1], best[0]
+
+
 def zero_crossing_frequency(samples, rate):
     """From the first to the last rising crossing of zero, with the crossings interpolated."""
     rising = [i + samples[i] / (samples[i] - samples[i + 1])
@@ -129,8 +141,10 @@ class PageTest:
         self.tone_tape = tone_tape
 
     def open(self, query=""):
+        """Opens the page and waits for the monitor's first prompt, '*' under its banner."""
         self.page.open(self.base_url + "index.html" + query)
         self.page.wait_for("return window.pellanvortixTest !== undefined")
+        self.page.wait_for("return pellanvortixTest.textRows()[1][0] === 0x6B")
 
     def rows(self):
         return [screen_line(row) for row in self.page.run("return pellanvortixTest.textRows()")]
@@ -144,10 +158,11 @@ class PageTest:
         raise Failure(f"no line with {text!r} on the screen:\n" + "\n".join(self.rows()))
 
     def type(self, text):
+        """Each character as its key pressed and let go at once: the page spaces the events out."""
         events = []
         for character in text:
             key = "\ue006" if character == "\n" else character
-            events += [("down", key), ("pause", HOLD_MS), ("up", key), ("pause", HOLD_MS)]
+            events += [("down", key), ("up", key)]
         self.page.keys(events)
 
     def errors(self, levels=("SEVERE",)):
@@ -190,27 +205,23 @@ class PageTest:
 
     def case_keys(self):
         self.open()
-        self.wait_for_line("MONITOR", 10)
         with open(os.path.join(self.options.rom_dir, "IPL.ROM"), "rb") as file:
             first = file.read(8)
         self.type("d0000 0010")
-        # Return from the on-screen keyboard, held as a finger would.
+        # Return from the on-screen keyboard, a quick tap.
         self.page.click("#touch-toggle")
         button = self.page.element('#touch-keyboard [data-code="Enter"]')
         origin = {"element-6066-11e4-a52e-4f735466cecf": button}
         self.page.command("POST", "/actions", {"actions": [{
             "type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"}, "actions": [
                 {"type": "pointerMove", "origin": origin, "x": 0, "y": 0},
-                {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": HOLD_MS},
-                {"type": "pointerUp", "button": 0}]}]})
+                {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
         self.page.command("DELETE", "/actions")
         self.wait_for_line("0000 " + " ".join(f"{b:02X}" for b in first))
         # Left Shift is the symbol shift (with E: the digit 3); right Shift the machine's SHIFT.
         self.page.run("document.getElementById('screen').focus()")
-        self.page.keys([("down", "\ue008"), ("pause", HOLD_MS), ("down", "e"), ("pause", HOLD_MS),
-                        ("up", "e"), ("pause", HOLD_MS), ("up", "\ue008"), ("pause", HOLD_MS),
-                        ("down", "\ue050"), ("pause", HOLD_MS), ("down", "e"), ("pause", HOLD_MS),
-                        ("up", "e"), ("pause", HOLD_MS), ("up", "\ue050"), ("pause", HOLD_MS)])
+        self.page.keys([("down", "\ue008"), ("down", "e"), ("up", "e"), ("up", "\ue008"),
+                        ("down", "\ue050"), ("down", "e"), ("up", "e"), ("up", "\ue050")])
         typed = None
         for _ in range(50):
             rows = self.page.run("return pellanvortixTest.textRows()")
@@ -246,10 +257,16 @@ class PageTest:
         self.case_tape_input()
         self.page.wait_for("return pellanvortixTest.audioRunning()", 10)
         time.sleep(1.0)
-        tap = self.page.run_async("pellanvortixTest.audioTap(0.5).then(arguments[arguments.length - 1])")
+        tap = self.page.run_async("pellanvortixTest.audioTap(1).then(arguments[arguments.length - 1])")
         samples, rate = tap["samples"], tap["sampleRate"]
-        check(max(samples) > 0.1, f"the worklet's output is silent (peak {max(samples):.3f})")
-        frequency = zero_crossing_frequency(samples, rate)
+        # A busy machine may leave the worklet waiting for samples now and then: the pitch is
+        # measured over the longest stretch played without a gap.
+        start, length = longest_run(tap["continuous"])
+        print(f"the longest stretch without a gap: {length / rate:.2f} s of the last second")
+        check(length >= rate // 5, f"the sound had gaps at least every {length / rate:.3f} s")
+        stretch = samples[start:start + length]
+        check(max(stretch) > 0.1, f"the worklet's output is silent (peak {max(stretch):.3f})")
+        frequency = zero_crossing_frequency(stretch, rate)
         error = abs(frequency - TONE_HZ) / TONE_HZ
         print(f"the tone comes out at {frequency:.2f} Hz ({TONE_HZ:.2f} Hz expected)")
         check(error < 0.005, f"the tone comes out at {frequency:.2f} Hz, not {TONE_HZ:.2f} Hz")
@@ -270,7 +287,6 @@ class PageTest:
 
     def case_save(self):
         self.open()
-        self.wait_for_line("MONITOR", 10)
         check(self.page.run("return document.getElementById('save-download').getAttribute('aria-disabled')") == "true",
               "the save tape is offered before anything is saved")
         self.type("s1200 1210 1200\n")

@@ -3,6 +3,7 @@
 import { AudioOutput } from './audio.js';
 import { FrameLoop } from './frame_loop.js';
 import { virtualKey } from './key_codes.js';
+import { KeyQueue } from './key_queue.js';
 import { Machine, SCREEN_HEIGHT, SCREEN_WIDTH, TAPE_AT_TOP, TAPE_IN_MIDDLE, TAPE_WRITTEN } from './machine.js';
 import { loadSettings, storeSettings } from './settings.js';
 import { fetchTape, readTapeFile, tapeParameterUrl } from './tapes.js';
@@ -75,9 +76,13 @@ async function main() {
     machine.copyScreen(picture);
     screenContext.putImageData(picture, 0, 0);
   };
-  const loop = new FrameLoop(machine, audio, present, (figures) => {
-    meters = figures;
-    showStatus(audio);
+  const keys = new KeyQueue((vk, down, rightShift) => machine.key(vk, down, rightShift));
+  const loop = new FrameLoop(machine, audio, keys, {
+    present,
+    meters: (figures) => {
+      meters = figures;
+      showStatus(audio);
+    },
   });
 
   function keepSettings() {
@@ -131,6 +136,7 @@ async function main() {
   // --- keys ---
   const releaseKeys = () => {
     machine.releaseKeys();
+    keys.forget();
     touch.releaseAll();
   };
   const startSound = () => {
@@ -140,7 +146,7 @@ async function main() {
     const host = virtualKey(code, key);
     if (!host) return false;
     if (down) keyCodes.down = host.vk; else keyCodes.up = host.vk;
-    machine.key(host.vk, down, host.rightShift);
+    keys.push(host.vk, down, host.rightShift);
     return true;
   };
   const touch = buildTouchKeyboard($('touch-keyboard'), (code, down) => {

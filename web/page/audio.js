@@ -67,7 +67,7 @@ export class AudioOutput {
     return this.waitingSeconds + (this.context.baseLatency || 0) + (this.context.outputLatency || 0);
   }
 
-  // The last `seconds` the worklet played: { tap: Float32Array, sampleRate }.
+  // The last `seconds` the worklet played: { tap: Float32Array, continuous: Uint8Array, sampleRate }.
   tap(seconds) {
     return new Promise((resolve) => {
       this.pendingTap = resolve;

@@ -1,7 +1,8 @@
 // The page's sound output: samples of the machine at 48 kHz arrive by message and are played
 // in order, resampled when the device runs at another rate. What waits is held short: past the
 // limit the oldest samples are dropped, so the sound is never heard later than that. It reports
-// how much waits, and on request answers the last samples it played (for the page's tests).
+// how much waits, and on request answers the last samples it played (for the page's tests),
+// with each one marked whether it follows the one before without a gap or a drop.
 
 const INPUT_RATE = 48000;
 const RING_SIZE = 1 << 15;        // a power of two, far above the limit
@@ -18,7 +19,9 @@ class PellanvortixOutput extends AudioWorkletProcessor {
     this.limit = Math.round(options.processorOptions.limitSeconds * INPUT_RATE);
     this.last = 0;
     this.played = new Float32Array(sampleRate);  // the last second played
+    this.continuous = new Uint8Array(sampleRate);  // 1: that sample follows on from the one before
     this.playedEnd = 0;
+    this.dropped = false;
     this.quanta = 0;
     this.port.onmessage = (event) => this.receive(event.data);
   }
@@ -29,14 +32,20 @@ class PellanvortixOutput extends AudioWorkletProcessor {
       for (let i = 0; i < samples.length; i++) this.ring[(this.written + i) & (RING_SIZE - 1)] = samples[i];
       this.written += samples.length;
       const waiting = this.written - this.position;
-      if (waiting > this.limit) this.position = this.written - this.limit;
+      if (waiting > this.limit) {
+        this.position = this.written - this.limit;
+        this.dropped = true;
+      }
     } else if (message.tap) {
       const length = Math.min(this.played.length, Math.round(message.tap * sampleRate));
       const copy = new Float32Array(length);
+      const continuous = new Uint8Array(length);
       for (let i = 0; i < length; i++) {
-        copy[i] = this.played[(this.playedEnd - length + i + this.played.length) % this.played.length];
+        const at = (this.playedEnd - length + i + this.played.length) % this.played.length;
+        copy[i] = this.played[at];
+        continuous[i] = this.continuous[at];
       }
-      this.port.postMessage({ tap: copy, sampleRate }, [copy.buffer]);
+      this.port.postMessage({ tap: copy, continuous, sampleRate }, [copy.buffer, continuous.buffer]);
     }
   }
 
@@ -44,7 +53,10 @@ class PellanvortixOutput extends AudioWorkletProcessor {
     const out = outputs[0][0];
     for (let i = 0; i < out.length; i++) {
       // In a gap (no samples yet, a stall) the last level fades out rather than clicking.
+      let follows = 0;
       if (this.position + 1 < this.written) {
+        follows = this.dropped ? 0 : 1;
+        this.dropped = false;
         const whole = Math.floor(this.position);
         const fraction = this.position - whole;
         const a = this.ring[whole & (RING_SIZE - 1)];
@@ -56,6 +68,7 @@ class PellanvortixOutput extends AudioWorkletProcessor {
       }
       out[i] = this.last;
       this.played[this.playedEnd] = this.last;
+      this.continuous[this.playedEnd] = follows;
       this.playedEnd = (this.playedEnd + 1) % this.played.length;
     }
     if (++this.quanta % REPORT_EVERY === 0) {

@@ -11,12 +11,13 @@ const MOST_FRAMES_A_TURN = 8;
 const METER_INTERVAL_MS = 2000;
 
 export class FrameLoop {
-  // present(): show the picture; meters({ speedPercent, fps }) every two seconds.
-  constructor(machine, audio, present, meters) {
+  // keys: the key queue (key_queue.js), whose events go in between frames; hooks.present():
+  // show the picture; hooks.meters({ speedPercent, fps }) every two seconds.
+  constructor(machine, audio, keys, hooks) {
     this.machine = machine;
     this.audio = audio;
-    this.present = present;
-    this.meters = meters;
+    this.keys = keys;
+    this.hooks = hooks;
     this.running = false;
     this.clockSource = null;
     this.offset = 0;
@@ -57,16 +58,29 @@ export class FrameLoop {
     const frames = Math.min(MOST_FRAMES_A_TURN, Math.max(0, Math.ceil(due / frame)));
     if (frames > 0) {
       const started = performance.now();
-      const changed = this.machine.runFrames(frames);
+      const changed = this.runFrames(frames);
       this.audio.play(this.machine.takeSamples());
       if (changed) {
-        this.present();
+        this.hooks.present();
         this.presented++;
       }
       this.busyMs += performance.now() - started;
     }
     this.measure(now);
     requestAnimationFrame(this.turn);
+  }
+
+  // The frames in stretches, with the key events due in between.
+  runFrames(count) {
+    let changed = false;
+    for (let left = count; left > 0;) {
+      this.keys.deliverDue();
+      const stretch = Math.min(left, this.keys.framesUntilNext());
+      changed = this.machine.runFrames(stretch) || changed;
+      this.keys.framesRan(stretch);
+      left -= stretch;
+    }
+    return changed;
   }
 
   measure(now) {
@@ -78,7 +92,7 @@ export class FrameLoop {
     }
     const span = now - this.meterStart.now;
     if (span < METER_INTERVAL_MS) return;
-    this.meters({
+    this.hooks.meters({
       speedPercent: (emulated - this.meterStart.emulated) / 10 / span,
       fps: this.presented * 1000 / span,
     });

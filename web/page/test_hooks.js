@@ -36,8 +36,8 @@ export function testHooks({ machine, loop, audio, powerOn, present, screenContex
     latencySeconds: () => audio.latencySeconds(),
     busyMilliseconds: () => loop.busyMs,
     async audioTap(seconds) {
-      const { tap, sampleRate } = await audio.tap(seconds);
-      return { sampleRate, samples: Array.from(tap) };
+      const { tap, continuous, sampleRate } = await audio.tap(seconds);
+      return { sampleRate, samples: Array.from(tap), continuous: Array.from(continuous) };
     },
   };
 }
