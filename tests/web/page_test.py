@@ -13,6 +13,8 @@ sound      that program's tone comes out of the audio worklet at its pitch
 drop       a tape dropped on the page loads
 save       what the monitor saves is offered as the download of the save tape
 settings   the clock and the volume chosen are there again when the page is opened anew
+roms       an IPL.ROM of the user's own starts the machine anew; an empty one is refused; the
+           built-in ones come back
 parameter  ?tape= loads a tape beside the page, and refuses any other
 Exit code 77: no browser or driver to run them with.
 """
@@ -315,6 +317,26 @@ class PageTest:
         check(chosen == ["slow", "2"], f"the page opened anew with clock and volume {chosen}, not slow and 2")
         self.check_no_console_errors()
 
+    def case_roms(self):
+        self.open()
+        self.page.click("#roms summary")
+        with tempfile.TemporaryDirectory() as folder:
+            own = os.path.join(folder, "own.rom")
+            with open(own, "wb") as file:
+                file.write(bytes([0x3E, 0x01, 0x32, 0x00, 0xD0, 0x76]))  # ld a, 1; ld (D000), a; halt
+            empty = os.path.join(folder, "empty.rom")
+            open(empty, "wb").close()
+            self.page.send_file("#ipl-file", empty)
+            self.page.wait_for("return pellanvortixTest.notices().some(n => n.includes('is empty'))")
+            check(self.rows()[0].startswith("~~ PELLANVORTIX"), "an empty IPL.ROM replaced the monitor")
+            self.page.send_file("#ipl-file", own)
+            self.page.wait_for("return pellanvortixTest.textRows()[1][0] === 0")
+            self.wait_for_line("A")
+            check(self.rows()[0] == "A", f"the own ROM's screen is not its A alone: {self.rows()[:2]}")
+        self.page.click("#builtin-roms")
+        self.wait_for_line("PELLANVORTIX MONITOR")
+        self.check_no_console_errors()
+
     def case_parameter(self):
         refused = ["http://127.0.0.1:1/tone.mzt", "//127.0.0.1:1/tone.mzt", "/tapes/tone.mzt",
                    "tapes/../tapes/tone.mzt", "tapes/%2e%2e/tone.mzt", "tapes\\tone.mzt", "javascript:alert(1)"]
@@ -334,7 +356,7 @@ def main():
     parser.add_argument("--runner", required=True)
     parser.add_argument("--rom-dir", required=True)
     parser.add_argument("--programs", required=True)
-    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "save", "settings", "parameter"])
+    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "save", "settings", "roms", "parameter"])
     options = parser.parse_args()
     chromium, chromedriver = browser.chromium_path(), browser.chromedriver_path()
     if not chromium or not chromedriver:
