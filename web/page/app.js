@@ -199,7 +199,7 @@ async function main() {
       audio.resume();
       loop.start();
       $('pause').textContent = 'Pause';
-      notify('');
+      $('notice').textContent = '';
     }
   });
   $('reset').addEventListener('click', () => {

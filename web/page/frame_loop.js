@@ -22,6 +22,7 @@ export class FrameLoop {
     this.clockSource = null;
     this.offset = 0;
     this.busyMs = 0;
+    this.pending = 0;
     this.turn = (now) => this.step(now);
   }
 
@@ -29,10 +30,14 @@ export class FrameLoop {
     if (this.running) return;
     this.running = true;
     this.restartClock();
-    requestAnimationFrame(this.turn);
+    this.pending = requestAnimationFrame(this.turn);
   }
 
-  stop() { this.running = false; }
+  // The frame asked for is taken back, so that a start soon after runs one loop, not two.
+  stop() {
+    this.running = false;
+    cancelAnimationFrame(this.pending);
+  }
 
   // The clock the frames keep to, in microseconds, and which one it is.
   clock(now) {
@@ -67,7 +72,7 @@ export class FrameLoop {
       this.busyMs += performance.now() - started;
     }
     this.measure(now);
-    requestAnimationFrame(this.turn);
+    this.pending = requestAnimationFrame(this.turn);
   }
 
   // The frames in stretches, with the key events due in between.
