@@ -45,4 +45,4 @@ measure() {
 
 export -f measure
 export folder seconds
-XVFB_SESSION_SECONDS=$((seconds + 60)) "$here/../tests/desktop/xvfb_session.sh" bash -c 'measure "$@"' measure "$@"
+XVFB_SESSION_SECONDS=$((seconds + 60)) "$here/../tests/platform/xvfb_session.sh" bash -c 'measure "$@"' measure "$@"

@@ -16,6 +16,12 @@ public:
     // The vector byte the processor takes when it accepts the request.
     uint32_t acknowledge_interrupt() override { return 0; }
 
+    template <class Archive>
+    void state(Archive& archive) {
+        archive.field(request_input);
+        archive.field(enable_input);
+    }
+
     DEVICE* target = nullptr;
     uint8_t request_input = 0;
     uint8_t enable_input = 0;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/host_state.h"
+#include "device/state_archive.h"
 #include "sound/sound_stream.h"
 #include "tape/monitor_traps.h"
 
 namespace {
-constexpr uint32_t page_size = 2048;
 constexpr uint32_t text_rows = 25;
 constexpr uint32_t text_columns = 40;
 constexpr uint32_t lines_per_row = 8;
@@ -20,7 +19,7 @@ bool in_monitor_rom(uint8_t bank_state, uint32_t address) {
 
 // Page tables point at RAM from the start, so an access before the first reset reads and
 // writes plain RAM instead of following null pointers.
-MEMORY::MEMORY() { rebuild_pages(); }
+MEMORY::MEMORY(MachineClock& machine_clock) : clock(machine_clock) { rebuild_pages(); }
 
 MEMORY::~MEMORY() = default;
 
@@ -28,9 +27,9 @@ void MEMORY::initialize() {
     ram.fill(0x00);
     rom_image.fill(0xFF);
     unmapped_area.fill(0xFF);
-    std::fill(ram_file.ram_file.begin(), ram_file.ram_file.end(), uint8_t{0});
+    ram_file.clear();
 
-    file_path = host.program_directory + "IPL.ROM";
+    file_path = rom_path;
     if (std::FILE* file = std::fopen(file_path.c_str(), "rb")) {
         // A short file fills only what it holds; the rest of the image stays 0xFF.
         [[maybe_unused]] size_t loaded = std::fread(rom_image.data(), 1, rom_image.size(), file);
@@ -40,7 +39,7 @@ void MEMORY::initialize() {
 
 void MEMORY::reset() {
     timer.reset();
-    timer = std::make_unique<I8253>();
+    timer = std::make_unique<I8253>(clock);
     timer->irq_target = timer_irq_target;
     timer->irq_signal = timer_irq_signal;
     timer->irq_mask = timer_irq_mask;
@@ -94,7 +93,7 @@ void MEMORY::rebuild_pages() {
     }
 }
 
-void MEMORY::write_mapped(uint32_t address, uint8_t value) {
+void MEMORY::write_slow(uint16_t address, uint8_t value) {
     if (address < 0xE000) {
         // The colour half marks the same text row as the character at the same offset.
         uint32_t row = (address & 0x7FF) / text_columns;
@@ -122,16 +121,36 @@ void MEMORY::write_mapped(uint32_t address, uint8_t value) {
     }
 }
 
-uint32_t MEMORY::read_mapped(uint32_t address) {
+uint8_t MEMORY::read_slow(uint16_t address) {
     if (address < 0xE000) {
         vram_access_flag = 1;
         return page_read[address >> 11][address & 0x7FF];
     }
     uint32_t port = address & 0x0F;
-    if (port < 4) return ppi ? ppi->read_port8(address & 3) : 0xFF;
-    if (port < 8) return timer ? timer->read_port8(address & 3) : 0xFF;
-    if (port == 8) return uint32_t{tempo_flag} | line_status | 0x7E;
+    if (port < 4) return ppi ? static_cast<uint8_t>(ppi->read_port8(address & 3)) : 0xFF;
+    if (port < 8) return timer ? static_cast<uint8_t>(timer->read_port8(address & 3)) : 0xFF;
+    if (port == 8) return static_cast<uint8_t>(tempo_flag | line_status | 0x7E);
     return 0xFF;
+}
+
+bool MEMORY::tape_trap(uint16_t address, bool& success) {
+    if (!(bank_state & BANK_MONITOR_ROM) || !monitor_traps::is_trap(address)) return false;
+    success = monitor_traps::run(tape, address);
+    return true;
+}
+
+bool MEMORY::tape_operation(TapeOperation operation, int32_t mode, uint32_t length, uint32_t address) {
+    switch (operation) {
+        case TapeOperation::read_header: return tape.tape_read_header(mode, length, address) != 0;
+        case TapeOperation::read_data: return tape.tape_read_data(mode, length, address) != 0;
+        case TapeOperation::write_header: return tape.tape_write_header(mode, length, address) != 0;
+        case TapeOperation::write_data: return tape.tape_write_data(mode, length, address) != 0;
+        case TapeOperation::verify: {
+            int32_t matched = 0;
+            return tape.tape_verify(matched, mode, length, address) != 0 && matched != 0;
+        }
+    }
+    return false;
 }
 
 void MEMORY::write_memory8_wait(uint32_t address, uint32_t value, int32_t& wait) {
@@ -189,3 +208,22 @@ void MEMORY::on_event(int32_t id, int32_t) {
         if (ppi) ppi->receive_signal(ppi_signal, cursor_blink_flag ? 0xFF : 0x00, 0x40);
     }
 }
+
+template <class Archive>
+void MEMORY::state(Archive& a) {
+    a.field(ram);
+    a.field(text_vram);
+    a.field(color_vram);
+    a.field(bank_state);
+    a.field(saved_bank_state);
+    a.field(tempo_flag);
+    a.field(cursor_blink_flag);
+    a.field(line_status);
+    a.field(vram_access_flag);
+    a.field(line_dirty);
+    ram_file.state(a);
+    if constexpr (Archive::loading) rebuild_pages();
+}
+
+template void MEMORY::state(StateSaver&);
+template void MEMORY::state(StateLoader&);

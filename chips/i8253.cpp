@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "host/host_state.h"
+#include "device/state_archive.h"
 #include "sound/sound_stream.h"
 
 namespace {
@@ -26,12 +26,12 @@ class ProcessorAccess final : public CounterAccess {
 public:
     ProcessorAccess(const I8253& timer, bool tell_sound) : speaker(timer), tell(tell_sound) {}
     int64_t tick() override {
-        now_ns = current_emulated_time_ns();
+        now_ns = speaker.clock.now_ns();
         return I8253::counter0_tick_at(now_ns);
     }
     // Always after tick(). With the gate low the speaker is off before and after alike.
     void course_changing(const I8253Counter& counter) override {
-        if (tell && host.sound && counter.gate()) host.sound->generate_to_now(speaker, now_ns);
+        if (tell && speaker.sound && counter.gate()) speaker.sound->generate_to_now(speaker, now_ns);
     }
 
 private:
@@ -174,3 +174,21 @@ void I8253::on_event(int32_t, int32_t) {
 }
 
 bool I8253::timer_interrupt_enabled() { return ppi && (ppi->read_port8(2) & PORT_C_TIMER_ENABLE); }
+
+template <class Archive>
+void I8253::state(Archive& a) {
+    counter0.state(a);
+    a.field(read_toggle);
+    a.field(write_toggle);
+    a.field(low_byte);
+    a.field(latched);
+    a.field(latched_value);
+    a.field(reload1);
+    a.field(reload2);
+    a.field(counter1);
+    a.field(counter2);
+    a.field(access_pending);
+}
+
+template void I8253::state(StateSaver&);
+template void I8253::state(StateLoader&);

@@ -7,10 +7,18 @@
 
 #include "chips/i8253_counter.h"
 #include "device/device.h"
+#include "device/machine_clock.h"
 #include "sound/speaker_line.h"
+
+class SoundStream;
 
 class I8253 final : public DEVICE, public SpeakerLine {
 public:
+    // Counter 0 counts by the clock's emulated time.
+    explicit I8253(const MachineClock& machine_clock) : clock(machine_clock) {}
+    I8253(const I8253&) = delete;
+    I8253& operator=(const I8253&) = delete;
+
     void write_port8(uint32_t port, uint32_t value) override;
     uint32_t read_port8(uint32_t port) override;
     void on_event(int32_t id, int32_t argument) override;  // one scan line
@@ -23,11 +31,18 @@ public:
     double drive(double from_ns, double to_ns) const override;
     Steady steady_from(double ns) const override;
 
+    // The counters' states; the links are the machine's wiring.
+    template <class Archive>
+    void state(Archive& archive);
+
     // Counter 0's clock ticks at an emulated time.
     static int64_t counter0_tick_at(int64_t ns);
 
     DEVICE* irq_target = nullptr;
     DEVICE* ppi = nullptr;
+    // Brought up to every change of counter 0's course, with the line as it was.
+    SoundStream* sound = nullptr;
+    const MachineClock& clock;
     int32_t irq_signal = 0;
     uint32_t irq_mask = 0;
     I8253Counter counter0;

@@ -1,5 +1,7 @@
 #include "chips/i8253_counter.h"
 
+#include "device/state_archive.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -409,3 +411,40 @@ void I8253Counter::gate_changed(int64_t tick) {
         return;
     }
 }
+
+template <class Archive>
+void I8253Counter::state(Archive& a) {
+    a.field(mode);
+    a.field(access_order);
+    a.field(bcd);
+    a.field(write_high_next);
+    a.field(read_high_next);
+    a.field(latched);
+    a.field(gate_input);
+    a.field(count_written);
+    a.field(low_byte);
+    a.field(count_register);
+    a.field(latched_count);
+    a.field(course.since);
+    a.field(course.start);
+    a.field(course.out_before);
+    a.field(course.held);
+    a.field(course.run);
+    a.field(course.remaining);
+    a.field(course.counting);
+    a.field(course.count);
+    a.field(course.switch_at);
+    a.field(course.next_count);
+    a.field(course.next_origin);
+    a.field(course.switch_after_high);
+    a.field(walk.tick);
+    a.field(walk.high);
+    a.field(walk.run_end);
+    a.field(walk.level);
+    // What the arithmetic divides by and switches on.
+    a.check(mode <= 5 && access_order >= 1 && access_order <= 3 && course.count >= 1 && course.next_count >= 1 &&
+            static_cast<uint8_t>(course.run) <= static_cast<uint8_t>(Run::periodic));
+}
+
+template void I8253Counter::state(StateSaver&);
+template void I8253Counter::state(StateLoader&);

@@ -50,6 +50,11 @@ public:
 
     static constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
 
+    // Everything the counter keeps, its cached walk included, so that a restored counter runs
+    // on bit for bit as the saved one would.
+    template <class Archive>
+    void state(Archive& archive);
+
 private:
     enum class Run : uint8_t { held, one_shot, periodic };
 

@@ -1,5 +1,7 @@
 #include "chips/i8255.h"
 
+#include "device/state_archive.h"
+
 namespace {
 
 constexpr int PORT_A = 0;
@@ -100,3 +102,15 @@ void I8255::update_handshake(int group, bool raise) {
     if (c & bits.interrupt_enable) flags |= bits.interrupt_request;
     write_data(PORT_C, static_cast<uint8_t>(raise ? (c | flags) : (c & ~flags)));
 }
+
+template <class Archive>
+void I8255::state(Archive& a) {
+    a.field(output_latch);
+    a.field(input_latch);
+    a.field(input_mask);
+    a.field(group_mode);
+    a.field(force_send);
+}
+
+template void I8255::state(StateSaver&);
+template void I8255::state(StateLoader&);

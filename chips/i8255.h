@@ -17,6 +17,10 @@ public:
     uint32_t read_port8(uint32_t port) override;
     void receive_signal(int32_t id, uint32_t value, uint32_t mask) override;
 
+    // The latches, masks and modes; the output lists are the machine's wiring.
+    template <class Archive>
+    void state(Archive& archive);
+
     SignalOutputs port_outputs[3];
     uint8_t output_latch[3] = {};
     uint8_t input_latch[3] = {};

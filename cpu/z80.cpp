@@ -4,7 +4,7 @@
 
 #include "cpu/z80_bus.h"
 #include "cpu/z80_tables.h"
-#include "tape/monitor_traps.h"
+#include "device/state_archive.h"
 
 void Z80::reset() {
     pc = 0x0000;
@@ -50,39 +50,39 @@ int64_t Z80::elapsed_time_scaled(int32_t cycles) const {
 }
 
 int64_t Z80::time_at(int32_t cycles) const {
-    const int64_t clock = host.cpu_clock_hz;
-    if (clock == 0) return start_time_us;
-    return start_time_us + elapsed_time_scaled(cycles) / clock;
+    const int64_t rate = clock.cpu_clock_hz;
+    if (rate == 0) return start_time_us;
+    return start_time_us + elapsed_time_scaled(cycles) / rate;
 }
 
 void Z80::store_time() {
-    const int64_t clock = host.cpu_clock_hz;
-    if (clock == 0) return;
+    const int64_t rate = clock.cpu_clock_hz;
+    if (rate == 0) return;
     // The part of a microsecond left over is carried to the next call, so that the time kept
     // over many short grants does not fall behind the cycles actually run.
     const int64_t scaled = elapsed_time_scaled(cycles_left);
     // A scan line's worth fits in 32 bits, where the division costs a fraction of a 64-bit one;
     // it comes once per line.
-    if (scaled >= 0 && scaled <= UINT32_MAX && clock <= UINT32_MAX) {
+    if (scaled >= 0 && scaled <= UINT32_MAX && rate <= UINT32_MAX) {
         const auto narrow = static_cast<uint32_t>(scaled);
-        const auto divisor = static_cast<uint32_t>(clock);
-        host.emulated_time_us = start_time_us + narrow / divisor;
+        const auto divisor = static_cast<uint32_t>(rate);
+        clock.emulated_time_us = start_time_us + narrow / divisor;
         time_fraction = narrow % divisor;
         return;
     }
-    host.emulated_time_us = start_time_us + scaled / clock;
-    time_fraction = scaled % clock;
+    clock.emulated_time_us = start_time_us + scaled / rate;
+    time_fraction = scaled % rate;
 }
 
 int64_t Z80::now_us() const { return time_at(time_snapshot); }
 
 int64_t Z80::now_ns() const {
-    const int64_t clock = host.cpu_clock_hz;
-    if (clock == 0) return start_time_us * 1000;
+    const int64_t rate = clock.cpu_clock_hz;
+    if (rate == 0) return start_time_us * 1000;
     // In floating point: a 64-bit integer division would cost more than the device access that
     // asks for the time.
     const double elapsed = static_cast<double>(elapsed_time_scaled(time_snapshot));
-    return start_time_us * 1000 + static_cast<int64_t>(elapsed * 1000.0 / static_cast<double>(clock));
+    return start_time_us * 1000 + static_cast<int64_t>(elapsed * 1000.0 / static_cast<double>(rate));
 }
 
 void Z80::check_interrupts() {
@@ -149,54 +149,63 @@ void Z80::report_tape_result(bool success) {
 
 // Word accesses byte by byte, out of line so that the single-access paths save no registers.
 uint16_t Z80::read_word_bytes(uint16_t address) {
-    const uint32_t high = memory->read_memory8(static_cast<uint16_t>(address + 1));
-    const uint32_t low = memory->read_memory8(address);
+    const uint32_t high = memory->read8(static_cast<uint16_t>(address + 1));
+    const uint32_t low = memory->read8(address);
     return static_cast<uint16_t>(high << 8 | low);
 }
 
 void Z80::write_word_bytes(uint16_t address, uint16_t value) {
-    memory->write_memory8(address, value & 0xFF);
-    memory->write_memory8(static_cast<uint16_t>(address + 1), value >> 8);
+    memory->write8(address, static_cast<uint8_t>(value));
+    memory->write8(static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value >> 8));
 }
 
-namespace {
-
-// One bit per address from the first tape routine to the last: the monitor's idle loops run in
-// the blocks around them, where every fetch asks.
-constexpr uint16_t first_trap = *std::min_element(monitor_traps::addresses.begin(), monitor_traps::addresses.end());
-constexpr uint16_t last_trap = *std::max_element(monitor_traps::addresses.begin(), monitor_traps::addresses.end());
-constexpr std::array<uint8_t, (last_trap - first_trap) / 8 + 1> trap_bits = [] {
-    std::array<uint8_t, (last_trap - first_trap) / 8 + 1> bits{};
-    for (uint16_t trap : monitor_traps::addresses) {
-        const unsigned offset = trap - first_trap;
-        bits[offset / 8] = static_cast<uint8_t>(bits[offset / 8] | 1u << (offset % 8));
-    }
-    return bits;
-}();
-
-bool at_trap(uint16_t address) {
-    const unsigned offset = static_cast<uint16_t>(address - first_trap);
-    return offset <= last_trap - first_trap && (trap_bits[offset / 8] >> (offset % 8) & 1);
-}
-
-}  // namespace
-
-// R counts after the read, which nothing can tell apart, so that the bank state is read once.
+// R counts after the read, which nothing can tell apart. At a tape routine the bus runs the data
+// recorder at once, and the RET returned in place of the routine's first byte hands the outcome
+// in A and the carry to the routine's caller.
 uint8_t Z80::fetch_opcode_mapped() {
-    if ((memory->bank_state & MEMORY::BANK_MONITOR_ROM) && at_trap(pc)) {
+    time_snapshot = cycles_left;
+    bool success = false;
+    if (memory->tape_trap(pc, success)) {
         ++refresh_count;
-        return tape_hook();
+        report_tape_result(success);
+        return 0xC9;
     }
-    const uint8_t op = static_cast<uint8_t>(memory->read_memory8(pc++));
+    const uint8_t op = memory->read8(pc++);
     ++refresh_count;
     return op;
 }
 
-// The monitor's tape routine at PC runs on the data recorder at once; the RET returned in place
-// of its first byte hands the outcome in A and the carry to the routine's caller.
-uint8_t Z80::tape_hook() {
-    time_snapshot = cycles_left;
-    const bool success = monitor_traps::run(memory->tape, pc);
-    report_tape_result(success);
-    return 0xC9;
+template <class Archive>
+void Z80::state(Archive& a) {
+    a.field(regs);
+    a.field(sp);
+    a.field(pc);
+    a.field(af_alt);
+    a.field(bc_alt);
+    a.field(de_alt);
+    a.field(hl_alt);
+    a.field(i);
+    a.field(iff1);
+    a.field(iff2);
+    a.field(interrupt_mode);
+    a.field(halted);
+    a.field(irq_request);
+    a.field(irq_latch);
+    a.field(bus_request);
+    a.field(cycles_left);
+    a.field(grant_total);
+    a.field(slice_budget);
+    a.field(start_time_us);
+    a.field(instruction_address);
+    a.field(refresh_high);
+    a.field(refresh_count);
+    a.field(time_fraction);
+    a.field(time_snapshot);
+    a.field(chain_depth);
+    a.field(chain_pending);
+    a.field(pending_opcode);
+    a.check(interrupt_mode <= 2 && chain_depth >= 0 && chain_depth <= MAX_CHAIN_DEPTH && time_fraction >= 0);
 }
+
+template void Z80::state(StateSaver&);
+template void Z80::state(StateLoader&);

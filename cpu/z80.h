@@ -9,12 +9,17 @@
 #include <cstring>
 #include <utility>
 
-#include "bus/memory.h"
+#include "cpu/cpu_bus.h"
 #include "device/device.h"
-#include "host/host_state.h"
+#include "device/machine_clock.h"
 
 class Z80 final : public DEVICE, public EmulatedClock {
 public:
+    // The clock whose rate the processor runs at and whose time it keeps.
+    explicit Z80(MachineClock& machine_clock) : clock(machine_clock) {}
+    Z80(const Z80&) = delete;
+    Z80& operator=(const Z80&) = delete;
+
     static constexpr int32_t SIG_NMI = 101;
     static constexpr int32_t SIG_BUS_REQUEST = 102;
 
@@ -29,6 +34,10 @@ public:
     uint16_t get_prev_pc() override { return instruction_address; }
     uint16_t get_pc() override { return pc; }
     void set_pc(uint16_t address) override { pc = address; }
+
+    // Every register and every part of the execution loop's own state, in one order.
+    template <class Archive>
+    void state(Archive& archive);
 
     int64_t now_us() const override;
     int64_t now_ns() const override;
@@ -61,7 +70,7 @@ public:
     void set_iy(uint16_t v) { set_pair(REG_IYL, v); }
 
     // Links, set by the machine assembly.
-    MEMORY* memory = nullptr;
+    CpuBus* memory = nullptr;
     DEVICE* io = nullptr;
     DEVICE* irq_controller = nullptr;
     SignalOutputs bus_ack_outputs;
@@ -111,7 +120,7 @@ private:
 
     template <typename StopCheck>
     void run(int32_t cycles, StopCheck stop_after_pass);
-    void instruction_pass(MEMORY& bus);
+    void instruction_pass(CpuBus& bus);
     bool end_pass();
     void wait_for_blanking(int32_t blanking_point);
     void check_interrupts();
@@ -133,7 +142,6 @@ private:
     void write_word_bytes(uint16_t address, uint16_t value);
     void push_word(uint16_t value);
     uint16_t pop_word();
-    uint8_t tape_hook();
     void report_tape_result(bool success);
 
     // Instruction sets.
@@ -191,6 +199,7 @@ private:
     bool condition(uint8_t code) const;
     void relative_jump();
 
+    MachineClock& clock;
     uint8_t regs[12] = {};
     uint8_t refresh_high = 0;   // bit 7 of R
     uint8_t refresh_count = 0;  // counts on freely; only its low seven bits are R's

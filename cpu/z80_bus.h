@@ -10,15 +10,15 @@
 
 inline uint8_t Z80::fetch_opcode() {
     const uint32_t address = pc;
-    const uint8_t* const block = memory->cpu_fetch[address / MEMORY::fetch_block_size];
+    const uint8_t* const block = memory->cpu_fetch[address / CpuBus::fetch_block_size];
     if (block == nullptr) [[unlikely]] return fetch_opcode_mapped();
-    const uint8_t op = block[address % MEMORY::fetch_block_size];
+    const uint8_t op = block[address % CpuBus::fetch_block_size];
     pc = static_cast<uint16_t>(address + 1);
     ++refresh_count;
     return op;
 }
 
-inline uint8_t Z80::fetch_byte() { return static_cast<uint8_t>(memory->read_memory8(pc++)); }
+inline uint8_t Z80::fetch_byte() { return memory->read8(pc++); }
 
 // On a little-endian host both bytes in one plain page are one access.
 inline uint16_t Z80::read_word(uint16_t address) {

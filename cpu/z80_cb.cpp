@@ -10,7 +10,7 @@ void Z80::execute_cb() {
     const uint8_t code = op & 7;
     const uint8_t n = (op >> 3) & 7;
     const uint16_t address = hl();
-    uint8_t value = code == 6 ? static_cast<uint8_t>(memory->read_memory8(address)) : regs[operand_register(code)];
+    uint8_t value = code == 6 ? memory->read8(address) : regs[operand_register(code)];
     switch (op >> 6) {
         case 0: value = rotate_shift(n, value); break;
         case 1: bit_test(n, value); return;
@@ -18,7 +18,7 @@ void Z80::execute_cb() {
         default: value = static_cast<uint8_t>(value | (1u << n)); break;
     }
     if (code == 6)
-        memory->write_memory8(address, value);
+        memory->write8(address, value);
     else
         regs[operand_register(code)] = value;
 }

@@ -8,25 +8,28 @@
 
 namespace {
 
-enum class TapeOperation : uint8_t { none, read_header, read_data, write_header, write_data, verify };
-
 struct TapeCall {
-    TapeOperation operation;
+    bool used;
+    CpuBus::TapeOperation operation;
     bool returns;
 };
 
-using enum TapeOperation;
+using enum CpuBus::TapeOperation;
+constexpr TapeCall none{false, read_header, false};
+constexpr TapeCall call(CpuBus::TapeOperation operation, bool returns) { return {true, operation, returns}; }
 
 // By the byte after ED F0 (mode 0) or ED F4 (mode 1), 0-10.
 constexpr TapeCall monitor_mode_calls[11] = {
-    {none, false},         {read_header, true},   {read_data, true},      {write_header, true},
-    {write_data, true},    {verify, true},        {read_header, false},   {read_data, false},
-    {write_header, false}, {write_data, false},   {verify, false},
+    none,
+    call(read_header, true),   call(read_data, true),   call(write_header, true),  call(write_data, true),
+    call(verify, true),        call(read_header, false), call(read_data, false),   call(write_header, false),
+    call(write_data, false),   call(verify, false),
 };
 constexpr TapeCall direct_mode_calls[11] = {
-    {none, false},         {read_header, true},   {read_data, true},      {write_header, true},
-    {write_data, true},    {read_header, true},   {read_data, true},      {write_header, true},
-    {write_data, true},    {verify, true},        {verify, true},
+    none,
+    call(read_header, true),   call(read_data, true),   call(write_header, true), call(write_data, true),
+    call(read_header, true),   call(read_data, true),   call(write_header, true), call(write_data, true),
+    call(verify, true),        call(verify, true),
 };
 
 }  // namespace
@@ -44,26 +47,14 @@ void Z80::execute_tape_call(uint8_t op) {
     const uint8_t n = fetch_byte();
     if (n > 10) return;
     const bool direct = op == 0xF4;
-    const TapeCall call = direct ? direct_mode_calls[n] : monitor_mode_calls[n];
+    const TapeCall tape_call = direct ? direct_mode_calls[n] : monitor_mode_calls[n];
     const int32_t mode = direct ? 1 : 0;
     const uint32_t length = direct ? bc() : 0;
     const uint32_t address = direct ? hl() : 0;
-    DataRecorder& tape = memory->tape;
-    bool success = false;
-    switch (call.operation) {
-        case read_header: success = tape.tape_read_header(mode, length, address) != 0; break;
-        case read_data: success = tape.tape_read_data(mode, length, address) != 0; break;
-        case write_header: success = tape.tape_write_header(mode, length, address) != 0; break;
-        case write_data: success = tape.tape_write_data(mode, length, address) != 0; break;
-        case verify: {
-            int32_t matched = 0;
-            success = tape.tape_verify(matched, mode, length, address) != 0 && matched != 0;
-            break;
-        }
-        case none: return;
-    }
+    if (!tape_call.used) return;
+    const bool success = memory->tape_operation(tape_call.operation, mode, length, address);
     report_tape_result(success);
-    if (call.returns) pc = pop_word();
+    if (tape_call.returns) pc = pop_word();
 }
 
 // One step of a block instruction; bit 3 of op selects the decrementing form.
@@ -76,8 +67,8 @@ void Z80::block_step(uint8_t op) {
     const uint16_t address = hl();
     switch (op & 3) {
         case 0: {
-            const uint8_t v = static_cast<uint8_t>(memory->read_memory8(address));
-            memory->write_memory8(de(), v);
+            const uint8_t v = memory->read8(address);
+            memory->write8(de(), v);
             set_hl(static_cast<uint16_t>(address + step));
             set_de(static_cast<uint16_t>(de() + step));
             set_bc(static_cast<uint16_t>(bc() - 1));
@@ -86,7 +77,7 @@ void Z80::block_step(uint8_t op) {
             return;
         }
         case 1: {
-            const uint8_t v = static_cast<uint8_t>(memory->read_memory8(address));
+            const uint8_t v = memory->read8(address);
             set_hl(static_cast<uint16_t>(address + step));
             set_bc(static_cast<uint16_t>(bc() - 1));
             const unsigned diff = (a - v) & 0xFF;
@@ -101,9 +92,9 @@ void Z80::block_step(uint8_t op) {
     if ((op & 3) == 2) {
         v = static_cast<uint8_t>(io->read_port8(bc()));
         --regs[REG_B];
-        memory->write_memory8(address, v);
+        memory->write8(address, v);
     } else {
-        v = static_cast<uint8_t>(memory->read_memory8(address));
+        v = memory->read8(address);
         --regs[REG_B];
         io->write_port8(bc(), v);
     }
@@ -173,12 +164,12 @@ void Z80::execute_ed() {
             case 0x67:
             case 0x6F: {
                 const uint16_t address = hl();
-                const uint8_t m = static_cast<uint8_t>(memory->read_memory8(address));
+                const uint8_t m = memory->read8(address);
                 if (op == 0x67) {
-                    memory->write_memory8(address, static_cast<uint8_t>(a << 4 | m >> 4));
+                    memory->write8(address, static_cast<uint8_t>(a << 4 | m >> 4));
                     a = static_cast<uint8_t>((a & 0xF0) | (m & 0x0F));
                 } else {
-                    memory->write_memory8(address, static_cast<uint8_t>(m << 4 | (a & 0x0F)));
+                    memory->write8(address, static_cast<uint8_t>(m << 4 | (a & 0x0F)));
                     a = static_cast<uint8_t>((a & 0xF0) | (m >> 4));
                 }
                 f = static_cast<uint8_t>((f & FLAG_C) | szp_flags[a]);

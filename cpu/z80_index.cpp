@@ -47,13 +47,13 @@ void Z80::execute_index(uint8_t index_low) {
         case 0x2E: regs[index_low] = fetch_byte(); return;
         case 0x34: case 0x35: {
             const uint16_t address = displaced();
-            const uint8_t v = static_cast<uint8_t>(memory->read_memory8(address));
-            memory->write_memory8(address, op == 0x34 ? inc8(v) : dec8(v));
+            const uint8_t v = memory->read8(address);
+            memory->write8(address, op == 0x34 ? inc8(v) : dec8(v));
             return;
         }
         case 0x36: {
             const uint16_t address = displaced();
-            memory->write_memory8(address, fetch_byte());
+            memory->write8(address, fetch_byte());
             return;
         }
         case 0x44: case 0x45: case 0x4C: case 0x4D: case 0x54: case 0x55: case 0x5C: case 0x5D:
@@ -63,17 +63,17 @@ void Z80::execute_index(uint8_t index_low) {
             regs[index_operand(y, index_low)] = regs[index_operand(z, index_low)];
             return;
         case 0x46: case 0x4E: case 0x56: case 0x5E: case 0x66: case 0x6E: case 0x7E:
-            regs[operand_register(y)] = static_cast<uint8_t>(memory->read_memory8(displaced()));
+            regs[operand_register(y)] = memory->read8(displaced());
             return;
         case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x77:
-            memory->write_memory8(displaced(), regs[operand_register(z)]);
+            memory->write8(displaced(), regs[operand_register(z)]);
             return;
         case 0x84: case 0x85: case 0x8C: case 0x8D: case 0x94: case 0x95: case 0x9C: case 0x9D:
         case 0xA4: case 0xA5: case 0xAC: case 0xAD: case 0xB4: case 0xB5: case 0xBC: case 0xBD:
             alu8(y, regs[index_operand(z, index_low)]);
             return;
         case 0x86: case 0x8E: case 0x96: case 0x9E: case 0xA6: case 0xAE: case 0xB6: case 0xBE:
-            alu8(y, static_cast<uint8_t>(memory->read_memory8(displaced())));
+            alu8(y, memory->read8(displaced()));
             return;
         case 0xCB: execute_index_cb(displaced()); return;
         case 0xE1: set_pair(index_low, pop_word()); return;
@@ -96,7 +96,7 @@ void Z80::execute_index_cb(uint16_t address) {
     const uint8_t op = fetch_byte();
     cycles_left -= cycles_index_cb[op];
     const uint8_t n = (op >> 3) & 7;
-    uint8_t value = static_cast<uint8_t>(memory->read_memory8(address));
+    uint8_t value = memory->read8(address);
     switch (op >> 6) {
         case 0: value = rotate_shift(n, value); break;
         case 1:
@@ -107,6 +107,6 @@ void Z80::execute_index_cb(uint16_t address) {
         case 2: value = static_cast<uint8_t>(value & ~(1u << n)); break;
         default: value = static_cast<uint8_t>(value | (1u << n)); break;
     }
-    memory->write_memory8(address, value);
+    memory->write8(address, value);
     if ((op & 7) != 6) regs[operand_register(op & 7)] = value;
 }

@@ -11,7 +11,7 @@
 template <uint8_t code>
 uint8_t Z80::read_operand() {
     if constexpr (code == 6)
-        return static_cast<uint8_t>(memory->read_memory8(hl()));
+        return memory->read8(hl());
     else
         return regs[operand_register(code)];
 }
@@ -19,7 +19,7 @@ uint8_t Z80::read_operand() {
 template <uint8_t code>
 void Z80::write_operand(uint8_t value) {
     if constexpr (code == 6)
-        memory->write_memory8(hl(), value);
+        memory->write8(hl(), value);
     else
         regs[operand_register(code)] = value;
 }
@@ -100,27 +100,27 @@ void Z80::unprefixed() {
             else
                 set_hl(add16(hl(), read_pair<p, false>()));
         } else if constexpr (z == 2) {
-            if constexpr (op == 0x02) memory->write_memory8(bc(), a);
-            if constexpr (op == 0x12) memory->write_memory8(de(), a);
+            if constexpr (op == 0x02) memory->write8(bc(), a);
+            if constexpr (op == 0x12) memory->write8(de(), a);
             if constexpr (op == 0x22) write_word(fetch_word(), hl());
-            if constexpr (op == 0x32) memory->write_memory8(fetch_word(), a);
-            if constexpr (op == 0x0A) a = static_cast<uint8_t>(memory->read_memory8(bc()));
-            if constexpr (op == 0x1A) a = static_cast<uint8_t>(memory->read_memory8(de()));
+            if constexpr (op == 0x32) memory->write8(fetch_word(), a);
+            if constexpr (op == 0x0A) a = memory->read8(bc());
+            if constexpr (op == 0x1A) a = memory->read8(de());
             if constexpr (op == 0x2A) set_hl(read_word(fetch_word()));
-            if constexpr (op == 0x3A) a = static_cast<uint8_t>(memory->read_memory8(fetch_word()));
+            if constexpr (op == 0x3A) a = memory->read8(fetch_word());
         } else if constexpr (z == 3) {
             write_pair<p, false>(static_cast<uint16_t>(read_pair<p, false>() + (q ? -1 : 1)));
         } else if constexpr (z == 4) {
             if constexpr (y == 6) {
                 const uint16_t address = hl();
-                memory->write_memory8(address, inc8(static_cast<uint8_t>(memory->read_memory8(address))));
+                memory->write8(address, inc8(memory->read8(address)));
             } else {
                 write_operand<y>(inc8(read_operand<y>()));
             }
         } else if constexpr (z == 5) {
             if constexpr (y == 6) {
                 const uint16_t address = hl();
-                memory->write_memory8(address, dec8(static_cast<uint8_t>(memory->read_memory8(address))));
+                memory->write8(address, dec8(memory->read8(address)));
             } else {
                 write_operand<y>(dec8(read_operand<y>()));
             }
@@ -286,12 +286,12 @@ void Z80::end_instruction_pass() {
 
 // One pass of the loop that runs an instruction: fetched from the memory map `bus`, which the
 // caller holds in a register.
-[[gnu::always_inline]] inline void Z80::instruction_pass(MEMORY& bus) {
+[[gnu::always_inline]] inline void Z80::instruction_pass(CpuBus& bus) {
     const uint32_t address = pc;
-    const uint8_t* const block = bus.cpu_fetch[address / MEMORY::fetch_block_size];
+    const uint8_t* const block = bus.cpu_fetch[address / CpuBus::fetch_block_size];
     uint8_t op;
     if (block != nullptr) [[likely]] {
-        op = block[address % MEMORY::fetch_block_size];
+        op = block[address % CpuBus::fetch_block_size];
         pc = static_cast<uint16_t>(address + 1);
         ++refresh_count;
     } else {
@@ -322,13 +322,13 @@ void Z80::wait_for_blanking(int32_t blanking_point) {
 // are cleared before every pass.
 template <typename StopCheck>
 void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
-    start_time_us = host.emulated_time_us;
+    start_time_us = clock.emulated_time_us;
     cycles_left += cycles;
     grant_total = cycles_left;
     slice_budget = cycles_left;
     const int32_t blanking_point = static_cast<int32_t>(int64_t{cycles} * 63 / 228);
-    host.live_clock = this;
-    MEMORY& bus = *memory;
+    clock.live_clock = this;
+    CpuBus& bus = *memory;
 
     bool stopped = false;
     if (chain_pending && resume_chain()) [[unlikely]]
@@ -355,7 +355,7 @@ void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
     slice_budget = cycles_left;
     time_snapshot = cycles_left;
     store_time();
-    host.live_clock = nullptr;
+    clock.live_clock = nullptr;
 }
 
 void Z80::execute(int32_t cycles) {

@@ -1,18 +1,5 @@
 #include "device/device.h"
 
-#include "host/host_state.h"
-#include "platform/platform.h"
-
-DEVICE::DEVICE() {
-    if (!host.program_directory_computed) {
-        std::string name = platform::current().executable_path();
-        auto slash = name.find_last_of('/');
-        host.program_directory = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-        host.program_directory_computed = true;
-    }
-    file_path.clear();
-}
-
 void DEVICE::write_memory16(uint32_t address, uint32_t value) {
     write_memory8(address, value & 0xFF);
     write_memory8(address + 1, value >> 8);

@@ -25,7 +25,6 @@ struct SignalOutputs {
 
 class DEVICE {
 public:
-    DEVICE();
 
     virtual void initialize() {}
     virtual void spare_hook1() {}

@@ -1,10 +1,10 @@
 #include "display/display.h"
 
+#include "device/state_archive.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include "host/host_state.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void DISPLAY::clear_frame_buffer() {
 
 // A missing file keeps the glyphs already loaded; a short one replaces only the glyphs it holds.
 void DISPLAY::load_font() {
-    file_path = host.program_directory + "FONT.ROM";
+    file_path = font_path;
     std::FILE* file = std::fopen(file_path.c_str(), "rb");
     if (!file) return;
     std::array<uint8_t, sizeof(font_rom)> image;
@@ -79,3 +79,15 @@ void DISPLAY::render_line(int32_t y) {
 void DISPLAY::render_all() {
     for (int32_t y = 0; y < height; ++y) render_line(y);
 }
+
+template <class Archive>
+void DISPLAY::state(Archive& a, bool with_picture) {
+    a.field(picture_shown);
+    if (with_picture) a.block(frame_buffer.data(), frame_buffer.size() * sizeof(uint32_t));
+    if constexpr (Archive::loading) {
+        if (!with_picture) render_all();
+    }
+}
+
+template void DISPLAY::state(StateSaver&, bool);
+template void DISPLAY::state(StateLoader&, bool);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "device/device.h"
@@ -21,7 +22,7 @@ public:
 
     DISPLAY();
 
-    // Clears the picture to black, reloads the glyphs and sets the palette.
+    // Clears the picture to black, reloads the glyphs from font_path and sets the palette.
     void initialize() override;
     void reset() override;
     void receive_signal(int32_t id, uint32_t value, uint32_t mask) override;
@@ -30,11 +31,17 @@ public:
     void render_line(int32_t y);
     void render_all();
 
+    // The gate, and with `with_picture` the picture itself (a restored machine then shows what
+    // the saved one showed; without it the picture is drawn afresh from the video RAM).
+    template <class Archive>
+    void state(Archive& archive, bool with_picture);
+
     // The picture as 0x00RRGGBB words, bottom-up: memory row 199 - y holds display line y.
     const uint32_t* pixels() const { return frame_buffer.data(); }
     // The 320 pixels of display line y, left to right.
     const uint32_t* line_pixels(int32_t y) const { return frame_buffer.data() + memory_row_offset(y); }
 
+    std::string font_path;                 // FONT.ROM
     std::array<uint8_t, 4096> font_rom{};  // 512 glyphs of 8 lines, bit 7 leftmost
     std::array<uint32_t, 8> palette{};     // colour number: bit 0 blue, bit 1 red, bit 2 green
     const uint8_t* text_vram_link = nullptr;   // 2048 character codes

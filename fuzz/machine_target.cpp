@@ -21,11 +21,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_directory.h"
 #include "fuzz/targets.h"
-#include "host/frame_schedule.h"
-#include "host/host_state.h"
-#include "host/machine.h"
-#include "platform/headless_platform.h"
-#include "sound/sound_control.h"
+#include "host/headless_machine.h"
 #include "tape/mzt_image.h"
 
 #ifndef BUILTIN_ROM_DIR
@@ -37,7 +33,6 @@ namespace fuzz {
 namespace {
 
 constexpr int32_t max_frames = 4;
-constexpr int64_t buffer_duration_us = int64_t{Machine::buffer_samples} * 1'000'000 / Machine::sample_rate;
 
 // A record as the monitor saves one: the first 32 header bytes, then the block.
 std::vector<uint8_t> tape_record(const std::string& name, uint16_t load_address, const std::vector<uint8_t>& block) {
@@ -63,158 +58,87 @@ const std::vector<uint8_t> read_tape = [] {
 }();
 const std::vector<uint8_t> users_record = tape_record("MINE", 0x2000, {1, 2, 3, 4});
 
-// Port 3 of the RAM file, passed on to the memory map with each address written noted, so that
-// the next run starts with the RAM file as clear as a new machine's without clearing 16 MB.
-class RamFileWrites final : public DEVICE {
-public:
-    explicit RamFileWrites(MEMORY& memory_map) : memory(memory_map) {}
-    void write_port8(uint32_t port, uint32_t value) override {
-        written.push_back(memory.ram_file.ram_file_address);
-        memory.write_port8(port, value);
-    }
-    void clear_written() {
-        for (uint32_t address : written) memory.ram_file.ram_file[address & (RamFile::size - 1)] = 0;
-        written.clear();
-    }
-
-private:
-    MEMORY& memory;
-    std::vector<uint32_t> written;
-};
-
 struct KeyEvent {
     uint8_t frame;
     uint8_t vk;
     uint8_t flags;
 };
 
-class MachineBench {
-public:
-    MachineBench() {
-        platform::install(&headless);
-        headless.keep_played_samples = false;
-        host.program_directory = scratch_directory();
-        host.program_directory_computed = true;
+// What stays from one input to the next: the folder with the ROM images and the read tape.
+struct Scratch {
+    Scratch() : directory(scratch_directory()) {
         for (const char* rom : {"IPL.ROM", "FONT.ROM"}) {
             const std::vector<uint8_t> image = read_scratch_file(std::string(BUILTIN_ROM_DIR) + rom);
             check(!image.empty(), "the built-in ROM images are there");
-            write_scratch_file(scratch_file(rom), image.data(), image.size());
+            write_scratch_file(directory + rom, image.data(), image.size());
         }
         write_scratch_file(read_path, read_tape.data(), read_tape.size());
-        machine = std::make_unique<Machine>();
-        machine->power_on();
-        machine->apply_settings();
-        schedule = std::make_unique<FrameSchedule>(*machine->memory, *machine->cpu, *machine->display);
-        ram_file_writes = std::make_unique<RamFileWrites>(*machine->memory);
     }
-
-    void run(const uint8_t* bytes, size_t count);
-
-private:
-    void start(uint8_t flags, uint16_t image_address, const uint8_t* image, size_t image_size);
-    void run_frame(int32_t frame, const std::vector<KeyEvent>& keys);
-    void check_tapes(bool user_data);
-
-    platform::HeadlessPlatform headless;
+    const std::string directory;
     const std::string read_path = scratch_file("read.mzt");
     const std::string save_path = scratch_file("save.mzt");
-    std::unique_ptr<Machine> machine;
-    std::unique_ptr<FrameSchedule> schedule;
-    std::unique_ptr<RamFileWrites> ram_file_writes;
-    int64_t next_buffer_due_us = 0;
-    uint64_t headers_written = 0;
 };
 
-void MachineBench::run(const uint8_t* bytes, size_t count) {
-    platform::install(&headless);
-    ByteReader input(bytes, count);
-    const uint8_t flags = input.byte();
-    const int32_t frames = 1 + input.byte() % max_frames;
-    const uint8_t key_count = input.byte() % 32;
-    std::vector<KeyEvent> keys;
-    for (uint8_t i = 0; i < key_count; ++i) {
-        KeyEvent key{};
-        key.frame = static_cast<uint8_t>(input.byte() % frames);
-        key.vk = input.byte();
-        key.flags = input.byte();
-        keys.push_back(key);
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
-    const uint16_t image_address = input.word();
-    start(flags, image_address, input.rest(), std::min<size_t>(input.rest_size(), 0x10000));
-    for (int32_t frame = 0; frame < frames; ++frame) run_frame(frame, keys);
-    check_tapes(flags & 2);
-    ram_file_writes->clear_written();
-}
-
-// As the Reset command leaves the machine, with the image in RAM and fresh tapes.
-void MachineBench::start(uint8_t flags, uint16_t image_address, const uint8_t* image, size_t image_size) {
-    machine->reset_machine();
-    machine->io->wire_write(3, *ram_file_writes, 3);
-    auto& ram = machine->memory->ram;
-    ram.fill(0);
+// A new machine as the Reset command leaves it, with the image in RAM and fresh tapes.
+void start(HeadlessMachine& driver, const Scratch& scratch, uint8_t flags, uint16_t image_address,
+           const uint8_t* image, size_t image_size) {
+    Settings settings;
+    driver.start(settings);
+    Machine& machine = driver.machine;
+    auto& ram = machine.memory->ram;
     for (size_t i = 0; i < image_size; ++i) ram[(image_address + i) & 0xFFFF] = image[i];
-    if (flags & 1) machine->memory->write_port8(0xE0, 0);
+    if (flags & 1) machine.memory->write_port8(0xE0, 0);
 
-    MEMORY& memory = *machine->memory;
-    memory.tape.eject_read_tape();
-    memory.tape.eject_write_tape();
     if (flags & 2) {
-        write_scratch_file(save_path, users_record.data(), users_record.size());
+        write_scratch_file(scratch.save_path, users_record.data(), users_record.size());
     } else {
         std::error_code ignored;
-        std::filesystem::remove(save_path, ignored);
+        std::filesystem::remove(scratch.save_path, ignored);
     }
-    memory.tape.insert_read_tape(read_path);
-    memory.tape.insert_save_tape(save_path);
-    headers_written = 0;
-    headless.right_shift = false;
-    next_buffer_due_us = current_emulated_time_us() + buffer_duration_us;
+    machine.memory->tape.insert_read_tape(scratch.read_path);
+    machine.memory->tape.insert_save_tape(scratch.save_path);
 }
 
-// One pacing step of the runner: the keys due, the frame, the wave buffers its time filled,
-// the sound fed, then the messages it caused.
-void MachineBench::run_frame(int32_t frame, const std::vector<KeyEvent>& keys) {
-    for (const KeyEvent& key : keys) {
-        if (key.frame != frame) continue;
-        headless.right_shift = key.flags & 2;
-        if (key.flags & 1) {
-            machine->keyboard->key_down_event(key.vk);
-        } else {
-            machine->keyboard->key_up_event(key.vk);
-        }
-    }
-    schedule->run_frame(true);
-    for (; current_emulated_time_us() >= next_buffer_due_us; next_buffer_due_us += buffer_duration_us) {
-        headless.play_next_buffer();
-    }
-    schedule->feed_sound();
-    platform::Message message;
-    while (headless.message_waiting() && headless.get_message(message)) {
-        if (message.id == platform::MM_WOM_DONE) on_wave_buffer_done();
-        if (message.id == platform::WM_COMMAND && message.wparam == static_cast<uintptr_t>(DataRecorder::TAPE_NOTIFY) &&
-            message.lparam == DataRecorder::TAPE_WRITTEN) {
-            ++headers_written;
-        }
-    }
-    headless.message_boxes.clear();
-}
-
-void MachineBench::check_tapes(bool user_data) {
-    check(read_scratch_file(read_path) == read_tape, "the read tape is never written");
-    const std::vector<uint8_t> saved = read_scratch_file(save_path);
+void check_tapes(const HeadlessMachine& driver, const Scratch& scratch, bool user_data) {
+    check(read_scratch_file(scratch.read_path) == read_tape, "the read tape is never written");
+    const std::vector<uint8_t> saved = read_scratch_file(scratch.save_path);
     const std::vector<uint8_t> kept = user_data ? users_record : std::vector<uint8_t>{};
     check(saved.size() >= kept.size() && std::equal(kept.begin(), kept.end(), saved.begin()),
           "the save tape keeps what it held");
+    const auto headers_written = static_cast<uint64_t>(
+        std::count(driver.tape_notices.begin(), driver.tape_notices.end(), DataRecorder::TAPE_WRITTEN));
     check(saved.size() >= kept.size() + headers_written * mzt::HEADER_SIZE,
           "the save tape grows by a header for every header written");
 }
 
 }  // namespace
 
+// One pacing step of the runner a frame: the keys due, the frame, the wave buffers its time
+// filled, the sound fed, then the messages it caused.
 int run_machine_input(const uint8_t* bytes, size_t count) {
-    static MachineBench bench;
-    bench.run(bytes, count);
+    static const Scratch scratch;
+    ByteReader input(bytes, count);
+    const uint8_t flags = input.byte();
+    const int32_t frames = 1 + input.byte() % max_frames;
+    const uint8_t key_count = input.byte() % 32;
+    std::vector<KeyEvent> events;
+    for (uint8_t i = 0; i < key_count; ++i) {
+        KeyEvent key{};
+        key.frame = static_cast<uint8_t>(input.byte() % frames);
+        key.vk = input.byte();
+        key.flags = input.byte();
+        events.push_back(key);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+    std::vector<HeadlessKey> keys;
+    for (const KeyEvent& key : events) keys.push_back({key.frame, (key.flags & 1) != 0, key.vk, (key.flags & 2) != 0});
+    const uint16_t image_address = input.word();
+
+    HeadlessMachine driver(MachinePaths::in(scratch.directory));
+    start(driver, scratch, flags, image_address, input.rest(), std::min<size_t>(input.rest_size(), 0x10000));
+    driver.set_keys(std::move(keys));
+    for (int32_t frame = 0; frame < frames; ++frame) driver.step();
+    check_tapes(driver, scratch, flags & 2);
     return 0;
 }
 

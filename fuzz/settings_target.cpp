@@ -17,7 +17,6 @@ int run_settings_input(const uint8_t* bytes, size_t count) {
     static const std::string directory = scratch_directory();
     host.settings = Settings{};
     host.program_directory = directory;
-    host.program_directory_computed = true;
     write_scratch_file(directory + "ss.txt", bytes, count);
 
     load_settings();
@@ -28,9 +27,7 @@ int run_settings_input(const uint8_t* bytes, size_t count) {
         check(reinterpret_cast<const uint8_t*>(&s)[i] == bytes[i], "the first four bytes are kept as the file holds them");
     }
     // As the machine applies the record: the volume comes from its digit.
-    host.volume = s.volume_digit - '0';
-
-    save_settings();
+    save_settings(s.volume_digit - '0');
     const std::vector<uint8_t> written = read_scratch_file(host.settings_path);
     const auto* record = reinterpret_cast<const uint8_t*>(&host.settings);
     check(written.size() == sizeof(Settings) && std::equal(written.begin(), written.end(), record),

@@ -30,7 +30,6 @@
 #include "fuzz/scratch_directory.h"
 #include "fuzz/targets.h"
 #include "host/host_state.h"
-#include "platform/headless_platform.h"
 #include "tape/monitor_traps.h"
 
 namespace fuzz {
@@ -142,9 +141,9 @@ private:
     void check_memory_kept(Span stored, bool through_processor);
     void check_save_tape(const Step& step, Outcome outcome, const std::vector<uint8_t>& before, Span block);
 
-    platform::HeadlessPlatform headless;
-    std::unique_ptr<MEMORY> memory = std::make_unique<MEMORY>();
-    Z80 cpu;
+    MachineClock clock;
+    std::unique_ptr<MEMORY> memory = std::make_unique<MEMORY>(clock);
+    Z80 cpu{clock};
     NullDevice no_ports;
     NullDevice no_interrupts;
     DataRecorder& recorder = memory->tape;
@@ -158,7 +157,6 @@ private:
 };
 
 void TapeBench::run(const uint8_t* bytes, size_t count) {
-    platform::install(&headless);
     ByteReader input(bytes, count);
     const uint8_t flags = input.byte();
     const uint8_t steps = input.byte() % 16;
@@ -192,7 +190,7 @@ void TapeBench::start(uint8_t flags, const uint8_t* tape, size_t tape_size) {
     memory->rebuild_pages();
     cpu.reset();
     recorder.eject_read_tape();
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     recorder.insert_read_tape(read_path);
     recorder.insert_save_tape(save_path);
     emptying_agreed = false;
@@ -200,29 +198,27 @@ void TapeBench::start(uint8_t flags, const uint8_t* tape, size_t tape_size) {
 }
 
 void TapeBench::finish() {
-    headless.message_boxes.clear();
-    headless.messages.clear();
-    headless.message_box_answers.clear();
     recorder.eject_read_tape();
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     std::error_code ignored;
     std::filesystem::remove(read_path, ignored);
     std::filesystem::remove(save_path, ignored);
 }
 
 void TapeBench::perform(const Step& step) {
-    headless.message_boxes.clear();
-    headless.messages.clear();
     const std::optional<Span> read_before = block_just_read;
     block_just_read.reset();
     switch (step.operation) {
     case Operation::rewind_read: recorder.rewind_read_tape(); break;
     case Operation::rewind_save_agreed:
     case Operation::rewind_save_declined: {
+        // As the Save menu does it: a tape that holds data is rewound only once the user agrees.
         const bool agreed = step.operation == Operation::rewind_save_agreed;
-        headless.message_box_answers = {agreed ? platform::Answer::yes : platform::Answer::no};
         const bool holds_data = !read_scratch_file(save_path).empty();
-        if (recorder.rewind_save_tape()) emptying_agreed = holds_data;
+        if (!recorder.save_tape_holds_data() || agreed) {
+            recorder.rewind_save_tape();
+            emptying_agreed = holds_data;
+        }
         break;
     }
     case Operation::forward_save:

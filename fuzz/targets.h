@@ -11,11 +11,18 @@ namespace fuzz {
 
 // The data recorder: a short script of operations, then a read tape image (tape_target.cpp).
 int run_tape_input(const uint8_t* bytes, size_t count);
+// The tape signal decoder over a WAV recording (tape_signal_target.cpp).
+int run_tape_signal_input(const uint8_t* bytes, size_t count);
 // The key-assign reader, then a few key events (key_assign_target.cpp).
 int run_key_assign_input(const uint8_t* bytes, size_t count);
 // The settings file, read and written back (settings_target.cpp).
 int run_settings_input(const uint8_t* bytes, size_t count);
 // The whole machine over a memory image and key events (machine_target.cpp).
 int run_machine_input(const uint8_t* bytes, size_t count);
+// The debugger's symbol readers, each over a file, then the disassembler (symbol_targets.cpp).
+int run_z80asm_labels_input(const uint8_t* bytes, size_t count);
+int run_sdcc_map_input(const uint8_t* bytes, size_t count);
+int run_sdcc_noi_input(const uint8_t* bytes, size_t count);
+int run_address_list_input(const uint8_t* bytes, size_t count);
 
 }  // namespace fuzz

@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "host/host_state.h"
-#include "platform/platform.h"
 
-FramePacer::FramePacer(Hooks frame_hooks)
-    : pacing_base(platform::current().tick_count_ms()), hooks(std::move(frame_hooks)) {}
+FramePacer::FramePacer(platform::Platform& ticks, Hooks frame_hooks)
+    : pacing_base(ticks.tick_count_ms()), clock(ticks), hooks(std::move(frame_hooks)) {}
 
 int FramePacer::run(const std::function<MessageTurn()>& handle_one_message) {
     while (!stopping) {
@@ -18,14 +17,47 @@ int FramePacer::run(const std::function<MessageTurn()>& handle_one_message) {
 }
 
 void FramePacer::turn() {
-    uint64_t now = platform::current().tick_count_ms();
+    uint64_t now = clock.tick_count_ms();
     update_meters(now);
+    if (is_paused) {
+        clock.wait_message(paused_wait_ms);
+        return;
+    }
+    if (warp) {
+        warp_step(now);
+        return;
+    }
     uint64_t elapsed = now - pacing_base;
     if (elapsed < frame_pattern[pattern_index]) {
-        platform::current().sleep_ms(1);
+        clock.wait_message(static_cast<uint32_t>(frame_pattern[pattern_index] - elapsed));
         return;
     }
     pacing_step(elapsed);
+}
+
+void FramePacer::restart_pacing() { pacing_base = clock.tick_count_ms(); }
+
+void FramePacer::set_paused(bool on) {
+    if (is_paused && !on) restart_pacing();
+    is_paused = on;
+}
+
+void FramePacer::step_one_frame() {
+    if (!is_paused) return;
+    end_step(true, run_one_frame(true));
+}
+
+void FramePacer::set_warp(bool on) {
+    if (warp && !on) restart_pacing();
+    warp = on;
+}
+
+// As fast as frames run; the picture at most every warp_draw_interval_ms, and the sound fed
+// each step, so that it never falls behind.
+void FramePacer::warp_step(uint64_t now) {
+    const bool draw = now - last_warp_draw >= warp_draw_interval_ms;
+    if (draw) last_warp_draw = now;
+    end_step(draw, run_one_frame(draw));
 }
 
 void FramePacer::update_meters(uint64_t now) {

@@ -2,7 +2,6 @@
 
 #include "bus/memory.h"
 #include "display/display.h"
-#include "host/host_state.h"
 #include "sound/sound_stream.h"
 
 namespace {
@@ -10,13 +9,13 @@ constexpr uint32_t display_status_bit = 0x80;  // 8255 port C bit 7: the display
 constexpr uint8_t line_start_status = 0x80;    // E008 bit 7 until the horizontal blank
 }  // namespace
 
-FrameSchedule::FrameSchedule(MEMORY& memory_map, DEVICE& cpu, DISPLAY& screen)
-    : memory(memory_map), processor(cpu), display(screen) {}
+FrameSchedule::FrameSchedule(MEMORY& memory_map, DEVICE& cpu, DISPLAY& screen, const MachineClock& machine_clock)
+    : memory(memory_map), processor(cpu), display(screen), clock(machine_clock) {}
 
 bool FrameSchedule::run_frame(bool draw) {
     // Taken per frame, so a clock change from the menu applies from the next frame on.
-    const uint32_t cycles = cycles_per_line(host.cpu_clock_hz);
-    const uint32_t tempo = tempo_divisor(host.cpu_clock_hz);
+    const uint32_t cycles = cycles_per_line(clock.cpu_clock_hz);
+    const uint32_t tempo = tempo_divisor(clock.cpu_clock_hz);
     bool rendered = false;
 
     for (int32_t line = 0; line < lines_per_frame; ++line) {
@@ -35,9 +34,9 @@ bool FrameSchedule::run_frame(bool draw) {
         processor.execute(static_cast<int32_t>(cycles));
 
         // The total wraps at 2^32; the quotients differ across the wrap, so both events fire.
-        const uint32_t before = host.cycle_accumulator;
+        const uint32_t before = cycle_accumulator;
         const uint32_t after = before + cycles;
-        host.cycle_accumulator = after;
+        cycle_accumulator = after;
         if (before / tempo != after / tempo) memory.on_event(MEMORY::EVENT_TEMPO, 0);
         if (before / blink_divisor != after / blink_divisor) memory.on_event(MEMORY::EVENT_CURSOR_BLINK, 0);
     }

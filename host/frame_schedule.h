@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "device/machine_clock.h"
+
 class DEVICE;
 class DISPLAY;
 class MEMORY;
@@ -16,7 +18,7 @@ public:
     static constexpr int32_t displayed_lines = 200;
     static constexpr uint32_t blink_divisor = 1'200'000;
 
-    FrameSchedule(MEMORY& memory, DEVICE& processor, DISPLAY& display);
+    FrameSchedule(MEMORY& memory, DEVICE& processor, DISPLAY& display, const MachineClock& clock);
 
     // Runs one frame; draws the changed display lines when draw is true. Answers whether any
     // line was drawn.
@@ -29,8 +31,12 @@ public:
     // The tempo event comes 64 times per second of the clock.
     static uint32_t tempo_divisor(uint32_t clock_hz) { return clock_hz >> 6; }
 
+    // The cycles run, from which the tempo and cursor-blink events are derived; it wraps at 2^32.
+    uint32_t cycle_accumulator = 0;
+
 private:
     MEMORY& memory;
     DEVICE& processor;
     DISPLAY& display;
+    const MachineClock& clock;
 };

@@ -1,13 +1,6 @@
 #include "host/machine.h"
 
-#include <algorithm>
-
-#include "host/host_state.h"
-#include "host/settings.h"
-
 namespace {
-constexpr uint32_t clock_standard_hz = 3579545;
-constexpr uint32_t clock_slow_hz = 2000000;
 constexpr uint8_t keyboard_row_mask = 0x7F;
 constexpr uint8_t display_gate_mask = 0x01;
 constexpr uint32_t ram_file_ports = 4;
@@ -15,51 +8,50 @@ constexpr uint32_t first_bank_port = 0xE0;
 constexpr uint32_t last_bank_port = 0xE6;
 }  // namespace
 
-Machine::Machine() {
-    // The first device finds the program's directory, which the settings file lives in.
+MachinePaths MachinePaths::in(const std::string& folder) {
+    return {folder + "IPL.ROM", folder + "FONT.ROM", folder + "ka.txt"};
+}
+
+Machine::Machine(const MachinePaths& files, MachineEvents& owner_events) : paths(files), events(owner_events) {
     interrupt = std::make_unique<INTERRUPT>();
     interrupt->initialize();
-    load_settings();
 
-    memory = std::make_unique<MEMORY>();
+    memory = std::make_unique<MEMORY>(clock);
     memory->timer_irq_target = interrupt.get();
     memory->timer_irq_signal = INTERRUPT::SIG_INT_REQUEST;
     memory->timer_irq_mask = 1;
+    memory->rom_path = paths.monitor_rom;
+    memory->tape.events = &events;
     memory->initialize();
 
-    cpu = std::make_unique<Z80>();
+    cpu = std::make_unique<Z80>(clock);
     cpu->initialize();
     ppi = std::make_unique<I8255>();
     ppi->initialize();
     keyboard = std::make_unique<KEYBOARD>();
+    keyboard->events = &events;
     io = std::make_unique<IO>();
+
+    display = std::make_unique<DISPLAY>();
+    display->font_path = paths.font_rom;
 }
 
 void Machine::power_on() {
-    display = std::make_unique<DISPLAY>();
-
-    host.sample_rate = sample_rate;
-    host.buffer_samples = buffer_samples;
-    sound = std::make_unique<SoundStream>();
-    host.sound = sound.get();
-    host.sample_ring.assign(static_cast<size_t>(ring_buffers) * buffer_samples, 0);
-
+    sound = std::make_unique<SoundStream>(clock, sample_rate, buffer_samples);
+    schedule = std::make_unique<FrameSchedule>(*memory, *cpu, *display, clock);
     reset_machine();
     display->render_all();
-    powered_on = true;
 }
 
-void Machine::apply_settings() {
-    Settings& s = host.settings;
-    host.cpu_clock_hz = s.clock_digit == '1' ? clock_slow_hz : clock_standard_hz;
-    host.frame_skip = s.frame_skip_digit == '1' ? 2 : s.frame_skip_digit == '2' ? 4 : 1;
+void Machine::apply_settings(Settings& s) {
+    clock.cpu_clock_hz = s.clock_digit == '1' ? MachineClock::slow_hz : MachineClock::standard_hz;
     if (s.mute_digit == '1') {
         sound->muted = 1;
     } else {
         s.mute_digit = '0';
         sound->tone_active = 1;
     }
-    host.volume = s.volume_digit - '0';
+    sound->volume = s.volume_digit - '0';
 }
 
 void Machine::reset_machine() {
@@ -69,11 +61,13 @@ void Machine::reset_machine() {
     memory->reset();
     cpu->reset();
     ppi->reset();
+    // The key-assign file is read again from its place, whichever file LoadKeyAssign read.
+    keyboard->assign_path = paths.key_assign;
     keyboard->initialize();
     io->initialize();
     display->initialize();
     wire_links();
-    std::fill(host.sample_ring.begin(), host.sample_ring.end(), int16_t{0});
+    sound->clear_ring();
 }
 
 void Machine::wire_links() {
@@ -85,8 +79,10 @@ void Machine::wire_links() {
     memory->ppi = ppi.get();
     memory->ppi_signal = I8255::SIG_PORT_C;
     memory->timer->ppi = ppi.get();
+    memory->timer->sound = sound.get();
     memory->sound = sound.get();
     ppi->add_output(ppi->port_outputs[0], keyboard.get(), KEYBOARD::SIG_ROW_SELECT, keyboard_row_mask, 0);
+    ppi->add_output(ppi->port_outputs[2], display.get(), DISPLAY::SIG_DISPLAY_GATE, display_gate_mask, 0);
     keyboard->target = ppi.get();
     keyboard->target_signal = I8255::SIG_PORT_B;
     // The RAM file answers ports 00-03 both ways; the bank ports take writes only, so their
@@ -101,13 +97,16 @@ void Machine::wire_links() {
     display->text_vram_link = memory->text_vram.data();
     display->color_vram_link = memory->color_vram.data();
     display->line_dirty_link = memory->line_dirty;
-    ppi->add_output(ppi->port_outputs[2], display.get(), DISPLAY::SIG_DISPLAY_GATE, display_gate_mask, 0);
-    sound->write_position = 0;
 }
 
 Machine::~Machine() {
-    if (memory) memory->sound = nullptr;
-    host.sound = nullptr;
+    // In the shutdown order; the sound goes first, so nothing is synthesised into a ring that
+    // is gone.
+    if (memory) {
+        memory->sound = nullptr;
+        if (memory->timer) memory->timer->sound = nullptr;
+    }
+    schedule.reset();
     sound.reset();
     display.reset();
     io.reset();
@@ -115,7 +114,5 @@ Machine::~Machine() {
     ppi.reset();
     cpu.reset();
     memory.reset();
-    if (powered_on) save_settings();
-    host.sample_ring = {};
     interrupt.reset();
 }

@@ -22,8 +22,8 @@ void load_settings() {
     s.line_feed = 0x0A;
 }
 
-bool save_settings() {
-    host.settings.volume_digit = static_cast<uint8_t>('0' + host.volume);
+bool save_settings(int32_t volume) {
+    host.settings.volume_digit = static_cast<uint8_t>('0' + volume);
     // Overwritten in place, not emptied first: a full disk or a file-size limit then leaves the
     // settings as they were rather than an empty file. Non-blocking, so that a named pipe in
     // its place is refused instead of waiting for a reader.

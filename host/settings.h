@@ -14,8 +14,13 @@ struct Settings {
 };
 static_assert(sizeof(Settings) == 7);
 
+// The frames per drawn frame that a frame-rate digit stands for: 1 (60 fps), 2 (30) or 4 (15).
+constexpr int32_t frame_skip_for(uint8_t frame_skip_digit) {
+    return frame_skip_digit == '1' ? 2 : frame_skip_digit == '2' ? 4 : 1;
+}
+
 // Fills host.settings from program_directory + "ss.txt"; a missing or short file keeps defaults.
 void load_settings();
-// Writes the seven bytes back, with the volume digit refreshed from host.volume. False when they
+// Writes the seven bytes back, with the volume digit refreshed from `volume`. False when they
 // could not all be written; the file then holds what it held, or part of the new bytes over it.
-bool save_settings();
+bool save_settings(int32_t volume);

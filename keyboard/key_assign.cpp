@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "keyboard/key_matrix.h"
 #include "keyboard/keyboard.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -30,31 +28,31 @@ std::optional<uint8_t> hex_pair(const Record& record, size_t at) {
     return static_cast<uint8_t>(*high << 4 | *low);
 }
 
-// Shows the fault found in record `number` (counted from 1); format holds one %lld.
-bool fault(const char* format, int64_t number) {
+// Reports the fault found in record `number` (counted from 1); format holds one %lld.
+bool fault(KEYBOARD& keyboard, const char* format, int64_t number) {
     char text[96];
     std::snprintf(text, sizeof text, format, static_cast<long long>(number));
-    platform::current().message_box(platform::Window::none, text, "ERROR", platform::Buttons::ok,
-                                    platform::Icon::none);
+    if (keyboard.events) keyboard.events->key_assign_fault(text);
     return false;
 }
 
 // One column of the matrix. A bad pair stores 0 and ends the reading; the pairs before it stay.
-bool read_matrix_record(const Record& record, int64_t index) {
+bool read_matrix_record(KEYBOARD& keyboard, const Record& record, int64_t index) {
+    KeyMatrix& key_matrix = keyboard.key_matrix;
     const size_t bit = static_cast<size_t>(7 - index);
     for (size_t row = 0; row < key_matrix.size(); ++row) {
         auto code = hex_pair(record, row * 2);
         key_matrix[row][bit] = code.value_or(0);
-        if (!code) return fault("Hex error at Line %lld in ka.txt", index + 1);
+        if (!code) return fault(keyboard, "Hex error at Line %lld in ka.txt", index + 1);
     }
     return true;
 }
 
 bool read_command_record(KEYBOARD& keyboard, const Record& record, int64_t index) {
     const int64_t number = index + 1;
-    if (record[2] != '=') return fault("'=' is missing at Line %lld in ka.txt", number);
+    if (record[2] != '=') return fault(keyboard, "'=' is missing at Line %lld in ka.txt", number);
     auto key = hex_pair(record, 0);
-    if (!key) return fault("Hex error at Line %lld in ka.txt", number);
+    if (!key) return fault(keyboard, "Hex error at Line %lld in ka.txt", number);
     std::array<uint8_t, 256>* table = nullptr;
     switch (record[3]) {
     case ' ': table = &keyboard.remap_table; break;
@@ -62,10 +60,10 @@ bool read_command_record(KEYBOARD& keyboard, const Record& record, int64_t index
     case 'S': case 's': table = &keyboard.symbol_shifted_table; break;
     case 'L': case 'l': keyboard.symbol_shift_key = *key; return true;
     case 'R': case 'r': keyboard.machine_shift_key = *key; return true;
-    default: return fault("Command error at Line %lld in ka.txt", number);
+    default: return fault(keyboard, "Command error at Line %lld in ka.txt", number);
     }
     auto value = hex_pair(record, 4);
-    if (!value) return fault("Hex error at Line %lld in ka.txt", number);
+    if (!value) return fault(keyboard, "Hex error at Line %lld in ka.txt", number);
     (*table)[*key] = *value;
     return true;
 }
@@ -96,8 +94,8 @@ bool read_records(KEYBOARD& keyboard, std::FILE* file) {
         if (length == 0) return !std::ferror(file);
         // A record that starts with '-' ends the file, whatever its length.
         if (record[0] == '-') return true;
-        if (!has_record_length(record, length)) return fault("Line %lld is too long in ka.txt", index + 1);
-        const bool read = index < matrix_records ? read_matrix_record(record, index)
+        if (!has_record_length(record, length)) return fault(keyboard, "Line %lld is too long in ka.txt", index + 1);
+        const bool read = index < matrix_records ? read_matrix_record(keyboard, record, index)
                                                  : read_command_record(keyboard, record, index);
         if (!read) return false;
     }

@@ -15,6 +15,6 @@ class KEYBOARD;
 
 // Reads the file into key_matrix and the keyboard's rules. Answers 1 when it was read to its
 // end or a terminator without fault, and then the file's rules are in use; otherwise 0 and the
-// built-in rules apply. A fault is shown in a message box; a file that cannot be opened is not.
+// built-in rules apply. A fault is reported to the keyboard's events; a file that cannot be opened is not.
 // Matrix columns read before a fault stay in key_matrix.
 int load_key_assign(KEYBOARD& keyboard, const std::string& path);

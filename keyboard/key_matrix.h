@@ -1,5 +1,6 @@
-// Which key code drives which bit of each of the machine's ten keyboard rows. One table for the
-// whole program: a key-assign file rewrites it, and nothing restores it while the program runs.
+// Which key code drives which bit of each of the machine's ten keyboard rows. Each keyboard starts
+// from the machine's own layout; a key-assign file rewrites its table, and nothing restores it
+// while the keyboard lives.
 #pragma once
 
 #include <array>
@@ -8,4 +9,4 @@
 // key_matrix[row][bit]: the key code read at that bit of that row; 0x00 is a key nothing presses.
 using KeyMatrix = std::array<std::array<uint8_t, 8>, 10>;
 
-extern KeyMatrix key_matrix;
+extern const KeyMatrix builtin_key_matrix;

@@ -1,9 +1,9 @@
 #include "keyboard/keyboard.h"
 
-#include "host/host_state.h"
+#include <algorithm>
+
+#include "device/state_archive.h"
 #include "keyboard/key_assign.h"
-#include "keyboard/key_matrix.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ void KEYBOARD::initialize() {
     key_state.fill(0);
     forget_held_keys();
     selected_row = 0;
-    for (auto& bits : host.last_row_bits) bits = 0xFF;
-    assign_path = host.program_directory + "ka.txt";
+    for (auto& bits : last_row_bits) bits = 0xFF;
     load_key_assign(*this, assign_path);
 }
 
@@ -77,7 +76,7 @@ uint8_t KEYBOARD::row_bits() const {
 
 uint32_t KEYBOARD::read_port8(uint32_t) {
     uint8_t bits = row_bits();
-    if (selected_row < 10) host.last_row_bits[selected_row] = bits;
+    if (selected_row < 10) last_row_bits[selected_row] = bits;
     return bits;
 }
 
@@ -127,10 +126,10 @@ uint8_t KEYBOARD::finish_with_shift(uint8_t code, int32_t down) {
     return code;
 }
 
-uint8_t KEYBOARD::translate_key(uint8_t vk, int32_t down) {
+uint8_t KEYBOARD::translate_key(uint8_t vk, int32_t down, bool right_shift) {
     if (!machine_shift) release_shift_codes();
     uint8_t code = vk;
-    const bool right_shift_pressed = vk == KEY_SHIFT && down && platform::current().right_shift_down();
+    const bool right_shift_pressed = vk == KEY_SHIFT && down && right_shift;
     if (assign_loaded) {
         if (vk == KEY_SHIFT && down && !right_shift_pressed) {
             code = take_symbol_shift(down);
@@ -181,10 +180,10 @@ uint8_t KEYBOARD::translate_under_symbol_shift(uint8_t code, int32_t down) {
     return finish_with_shift(code, down);
 }
 
-void KEYBOARD::key_down_event(uint8_t vk) {
+void KEYBOARD::key_down_event(uint8_t vk, bool right_shift) {
     held[vk] = true;
     key_going_down = vk;
-    const uint8_t code = translate_key(vk, 1);
+    const uint8_t code = translate_key(vk, 1, right_shift);
     if (code == KEY_CONTROL) {
         press(KEY_CONTROL);
         press(KEY_LEFT_CONTROL);
@@ -201,7 +200,7 @@ void KEYBOARD::key_up_event(uint8_t vk) {
     // The translation only follows the shift keys here: what is released is what this key
     // pressed, not what it would press now.
     const std::array<uint8_t, 256> before = key_state;
-    translate_key(vk, 0);
+    translate_key(vk, 0, false);
     key_state = before;
     held[vk] = false;
     for (int code = 0; code < 256; ++code) {
@@ -219,8 +218,47 @@ std::vector<uint8_t> KEYBOARD::held_keys() const {
     return keys;
 }
 
+bool KEYBOARD::claims(uint8_t vk) const {
+    if (!assign_loaded || vk == 0) return false;
+    if (remap_table[vk] || symbol_plain_table[vk] || symbol_shifted_table[vk]) return true;
+    if (vk == symbol_shift_key || vk == machine_shift_key) return true;
+    for (const auto& row : key_matrix) {
+        if (std::find(row.begin(), row.end(), vk) != row.end()) return true;
+    }
+    return false;
+}
+
 void KEYBOARD::forget_held_keys() {
     held.reset();
     for (auto& codes : pressed_by) codes.reset();
     holders.fill(0);
 }
+
+template <class Archive>
+void KEYBOARD::state(Archive& a) {
+    constexpr size_t longest_path = 4096;
+    a.field(key_state);
+    a.field(selected_row);
+    a.field(symbol_shift);
+    a.field(machine_shift);
+    a.field(assign_loaded);
+    a.field(symbol_shift_key);
+    a.field(machine_shift_key);
+    a.field(remap_table);
+    a.field(symbol_plain_table);
+    a.field(symbol_shifted_table);
+    a.field(assign_path, longest_path);
+    a.field(key_matrix);
+    a.field(last_row_bits);
+    a.field(held);
+    for (auto& codes : pressed_by) a.field(codes);
+    a.field(holders);
+    bool going_down = key_going_down.has_value();
+    uint8_t going_down_key = key_going_down.value_or(0);
+    a.field(going_down);
+    a.field(going_down_key);
+    if constexpr (Archive::loading) key_going_down = going_down ? std::optional<uint8_t>(going_down_key) : std::nullopt;
+}
+
+template void KEYBOARD::state(StateSaver&);
+template void KEYBOARD::state(StateLoader&);

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/machine_events.h"
+#include "keyboard/key_matrix.h"
 
 class KEYBOARD final : public DEVICE {
 public:
@@ -33,12 +35,20 @@ public:
     uint8_t row_bits() const;
 
     // The key code a host key stands for; presses or releases the shift codes as the shift
-    // rules require and follows the host's shift keys in the two latches. down: 1 or 0.
-    uint8_t translate_key(uint8_t vk, int32_t down);
-    void key_down_event(uint8_t vk);
+    // rules require and follows the host's shift keys in the two latches. down: 1 or 0;
+    // right_shift: the host's right Shift is down, as the host tells with the key message.
+    uint8_t translate_key(uint8_t vk, int32_t down, bool right_shift);
+    void key_down_event(uint8_t vk, bool right_shift = false);
     void key_up_event(uint8_t vk);
     // The host keys down now, in code order: what a window that loses the focus releases.
     std::vector<uint8_t> held_keys() const;
+    // Whether the key-assign rules in use give host key vk a meaning (a place in the matrix, a
+    // translation, a shift role), so that the program leaves it to the machine.
+    bool claims(uint8_t vk) const;
+
+    // The keys held and what each pressed, the latches, the rules and the matrix in force.
+    template <class Archive>
+    void state(Archive& archive);
 
     DEVICE* target = nullptr;  // where update_outputs sends the row bits
     int32_t target_signal = 0;
@@ -53,6 +63,11 @@ public:
     std::array<uint8_t, 256> symbol_plain_table{};
     std::array<uint8_t, 256> symbol_shifted_table{};
     std::string assign_path;
+    KeyMatrix key_matrix = builtin_key_matrix;
+    // The bits of each row as the machine last read them, for the status line.
+    int32_t last_row_bits[10] = {};
+    // Where a faulty key-assign file is reported.
+    MachineEvents* events = nullptr;
 
 private:
     void press(uint8_t code);

@@ -195,6 +195,12 @@ void HeadlessPlatform::check_menu_item(uint32_t id, bool checked) { menu_checked
 
 void HeadlessPlatform::enable_menu_item(uint32_t id, bool enabled) { menu_enabled[id] = enabled; }
 
+void HeadlessPlatform::set_menu_item_text(uint32_t id, const std::string& text) { menu_texts[id] = text; }
+
+void HeadlessPlatform::wait_message(uint32_t timeout_ms) {
+    if (!message_waiting()) sleep_ms(timeout_ms);
+}
+
 void HeadlessPlatform::draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb,
                                  uint32_t background_rgb) {
     texts_drawn.push_back({rect, text, text_rgb, background_rgb});

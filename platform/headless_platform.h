@@ -78,6 +78,8 @@ public:
 
     void post_message(const Message& message) override;
     bool message_waiting() override;
+    // With the scripted clock the time waited passes at once; with the real one it is slept.
+    void wait_message(uint32_t timeout_ms) override;
     bool get_message(Message& message) override;
     void post_quit(int exit_code) override;
     void dispatch_message(const Message& message) override;
@@ -94,6 +96,7 @@ public:
 
     void check_menu_item(uint32_t id, bool checked) override;
     void enable_menu_item(uint32_t id, bool enabled) override;
+    void set_menu_item_text(uint32_t id, const std::string& text) override;
 
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
@@ -149,6 +152,7 @@ public:
     std::map<Window, WindowRecord> windows;
     std::map<uint32_t, bool> menu_checked;
     std::map<uint32_t, bool> menu_enabled;
+    std::map<uint32_t, std::string> menu_texts;  // item texts as the program last set them
     std::vector<TextDrawing> texts_drawn;  // by every paint, in order
     std::vector<Message> defaulted;  // every message handed to the default window procedure
     std::vector<Stretch> stretches;

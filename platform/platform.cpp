@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
-#include "platform/headless_platform.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -8,10 +9,12 @@ namespace {
 Platform* installed = nullptr;
 }
 
+// Only the program's own host code asks, and only once it has installed its platform: asking
+// before is a mistake to be found at once, not covered up by a stand-in.
 Platform& current() {
     if (!installed) {
-        static HeadlessPlatform fallback;
-        return fallback;
+        std::fputs("platform::current() called before a platform was installed\n", stderr);
+        std::abort();
     }
     return *installed;
 }

@@ -207,6 +207,9 @@ public:
     // dispatch_message hands a message to its window's procedure.
     virtual void post_message(const Message& message) = 0;
     virtual bool message_waiting() = 0;
+    // Returns once a message waits or `timeout_ms` have passed, whichever comes first; the
+    // process sleeps meanwhile. A desktop event may be handled inside, as get_message does.
+    virtual void wait_message(uint32_t timeout_ms) = 0;
     virtual bool get_message(Message& message) = 0;
     virtual void post_quit(int exit_code) = 0;
     virtual void dispatch_message(const Message& message) = 0;
@@ -229,6 +232,7 @@ public:
     // Menu items of the main window, by command id. Only the program changes these states.
     virtual void check_menu_item(uint32_t id, bool checked) = 0;
     virtual void enable_menu_item(uint32_t id, bool enabled) = 0;
+    virtual void set_menu_item_text(uint32_t id, const std::string& text) = 0;
 
     // Painting, valid only while a window procedure handles WM_PAINT. draw_text draws one line,
     // clipped to the rectangle, on an opaque background; stretch_pixels copies a bottom-up
@@ -258,7 +262,7 @@ public:
     virtual WaveResult wave_close() = 0;
 };
 
-// The implementation in use. Until one is installed, a headless one with default answers serves.
+// The implementation in use, which the program installs before anything asks for it.
 Platform& current();
 void install(Platform* implementation);
 

@@ -3,9 +3,9 @@
 ; 2's expiry interrupts; the handler turns morning into afternoon and starts the counter on a
 ; whole half day (set_time gave it only what was left of one).
 
-; 003B: A = 0 morning / 1 afternoon, DE = seconds. The counter's two bytes are read without a
-; latch that holds, so a reading counts only when the next one agrees; the half-day flag read
-; between two agreeing readings cannot have been turned by an expiry in between.
+; 003B: A = 0 morning / 1 afternoon, DE = seconds. The half-day flag is read between two
+; readings of the counter and kept only when they agree: an expiry, which turns the flag,
+; starts the counter anew, so none came in between.
 read_time:
         push bc
         push hl
@@ -28,7 +28,7 @@ read_time_again:
         pop bc
         ret
 
-; HL = counter 2.
+; HL = counter 2, latched first so that its two bytes belong to one count.
 read_seconds_left:
         ld a, PIT_LATCH_SECONDS
         ld (PIT_CONTROL), a

@@ -23,9 +23,8 @@ set_time_count:
         ld hl, SECONDS_PER_HALF_DAY
         or a
         sbc hl, de                      ; counter 2 counts the seconds left
-        ld a, i                         ; P/V: were interrupts enabled?
+        call interrupts_off
         push af
-        di
         ld a, b
         ld (half_day), a
         ld a, PIT_LINES_MODE
@@ -41,9 +40,7 @@ set_time_count:
         ld a, h
         ld (PIT_SECONDS), a
         pop af
-        jp po, set_time_done
-        ei
-set_time_done:
+        call interrupts_back
         pop hl
         pop de
         pop bc

@@ -2,6 +2,7 @@
 ; program the monitor started, or through the cold start; the stack is set up anew each time.
 command_loop:
         ld sp, STACK_TOP
+        call wait_break_released
         call newline_if_needed
         ld a, '*'
         call print_char
@@ -25,7 +26,12 @@ command_find:
         inc hl
         inc hl
         djnz command_find
-        ret                             ; an unknown command gives a new prompt
+        cp CR
+        ret z                           ; an empty line gives a new prompt
+        cp CH_ESCAPE
+        ret z                           ; and so does Shift+Break
+        ld de, message_unknown_command
+        jr say
 command_found:
         ld a, (hl)
         inc hl
@@ -61,6 +67,11 @@ skip_blanks:
         inc de
         jr skip_blanks
 
+; Prints the message at DE on a line of its own.
+say:
+        call print_message
+        jp newline
+
 ; HL = the next four hex digits after DE, blanks before them allowed; DE moves past them.
 ; Carry set, with a message, when there are none.
 read_address:
@@ -75,10 +86,32 @@ read_address:
 bad_address:
         push de
         ld de, message_bad_address
-        call print_message
-        call newline
+        call say
         pop de
         scf
+        ret
+
+; The start and end addresses after DE to arg_first and arg_second, as read_address reads them.
+read_range:
+        call read_address
+        ret c
+        ld (arg_first), hl
+        call read_address
+        ret c
+        ld (arg_second), hl
+        ret
+
+; HL = the bytes from arg_first to arg_second, DE = arg_first; carry set when the end is before
+; the start, else Z set when the range is all 64 KB.
+range_size:
+        ld hl, (arg_second)
+        ld de, (arg_first)
+        or a
+        sbc hl, de
+        ret c
+        inc hl
+        ld a, h
+        or l
         ret
 
 ; Jaaaa: run the program at aaaa.
@@ -90,13 +123,13 @@ command_jump:
 ; Dssss eeee: eight bytes a line in hex and as characters, until the line holding eeee.
 ; Shift+Break stops it.
 command_dump:
-        call read_address
+        call read_range
         ret c
-        push hl
-        call read_address
-        ex de, hl                       ; DE = the last address
-        pop hl
-        ret c
+        call range_size
+        ld de, message_bad_range
+        jr c, say
+        ld hl, (arg_first)
+        ld de, (arg_second)             ; the last address
 dump_line:
         call print_hex_word
         ld b, 8
@@ -165,11 +198,9 @@ command_click:
         xor 1
         ld (hl), a
         ld de, message_click_off
-        jr z, command_click_say
+        jp z, say
         ld de, message_click_on
-command_click_say:
-        call print_message
-        jp newline
+        jp say
 
 ; #: RAM at 0000-0FFF, then run what is there. The switch must run from RAM, so a copy of it
 ; goes to the line buffer.

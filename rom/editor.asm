@@ -36,7 +36,7 @@ get_line_done:
         pop af
         ret
 
-; What a key other than Return does to the screen.
+; What a key other than Return does to the screen. DE kept.
 edit_key:
         cp KEY_DEL
         jr nz, edit_key_insert
@@ -53,61 +53,35 @@ edit_key_other:
         cp KEY_CR + 1
         ret c                           ; ALPHA, GRAPH and BREAK edit nothing
 edit_key_print:
+        cp ' '
+        jp c, print_char                ; the cursor keys, HOME and CLR
+        ld c, a
+        ld a, (cursor_col)
+        cp COLUMNS - 1
+        jr nz, edit_key_echo
+        ld a, (cursor_row)
+        call row_continued
+        jr z, edit_key_echo
+        ld a, c                         ; the last cell a line has: the cursor stays on it
+        call to_display
+        call cursor_address
+        ld (hl), a
+        ret
+edit_key_echo:
+        ld a, c
         jp print_char
 
-; Stores the line under the cursor at DE and leaves the cursor on its last row. A line that
-; wrapped into the next row is taken whole; it is taken from where get_line began when that
-; is inside it (so a prompt before the input is not), else from its start. Blanks at its end
-; are left out.
+; Stores the line under the cursor at DE, at most LINE_MAX bytes with its 0D, and leaves the
+; cursor on the line's last row. Blanks at its end are left out. HL: the next cell taken; DE:
+; the next byte of the buffer; B: the cells left to copy; C: the length of the line stored.
 take_line:
-        push de                         ; the buffer's start
-        ld a, (cursor_row)
-        ld hl, wrapped_row
-        ld b, a                         ; B = the line's last row
-        ld c, a                         ; C = its first row
-        cp (hl)
-        jr nz, take_line_below
-        dec c                           ; the cursor is on the continuation
-        jr take_line_rows
-take_line_below:
-        inc a
-        cp (hl)
-        jr nz, take_line_rows
-        ld b, a                         ; the line goes on in the row below
-take_line_rows:
-        ld a, b
-        ld (cursor_row), a
-        ld a, (input_row)
-        cp c
-        jr z, take_line_from_input
-        cp b
-        jr z, take_line_from_input
-        ld a, c
-        call row_start
-        jr take_line_counted
-take_line_from_input:
-        call row_start
-        ld a, (input_col)
-        add a, l
-        ld l, a
-        jr nc, take_line_counted
-        inc h
-take_line_counted:                      ; HL = the first cell taken
-        ex de, hl
-        ld a, b
-        inc a
-        call row_start                  ; HL = the cell after the line
-        or a
-        sbc hl, de
-        ld a, l
+        call line_taken
         cp LINE_MAX
         jr c, take_line_fits
         ld a, LINE_MAX - 1
 take_line_fits:
         ld b, a
-        pop hl                          ; the buffer
-        push hl
-        ex de, hl
+        ld c, a
 take_line_copy:
         ld a, (hl)
         call to_character
@@ -115,21 +89,66 @@ take_line_copy:
         inc hl
         inc de
         djnz take_line_copy
-        pop hl                          ; the buffer's start
 take_line_trim:
-        ld a, e
-        cp l
-        jr nz, take_line_last
-        ld a, d
-        cp h
+        ld a, c
+        or a
         jr z, take_line_end
-take_line_last:
         dec de
         ld a, (de)
         cp ' '
-        jr z, take_line_trim
+        jr nz, take_line_kept
+        dec c
+        jr take_line_trim
+take_line_kept:
         inc de
 take_line_end:
         ld a, CR
         ld (de), a
+        ret
+
+; HL = the first cell of the line under the cursor that get_line takes, A = the cells from there
+; to the line's end (1 to 2 x COLUMNS); the cursor goes to the line's last row and the first
+; cell's column. A line is one row, or two when the second goes on with the first. It is taken
+; from where get_line began when that is inside it (so a prompt before the input is not), else
+; from its start. B: the line's last row; C: the row taking begins in. DE kept.
+line_taken:
+        ld a, (cursor_row)
+        ld b, a
+        ld c, a
+        call row_continued
+        jr z, line_taken_below
+        dec c                           ; the cursor is on the line's second row
+        jr line_taken_rows
+line_taken_below:
+        ld a, b
+        inc a
+        call row_continued
+        jr z, line_taken_rows
+        inc b                           ; the line goes on in the row below
+line_taken_rows:
+        ld a, (input_row)
+        cp c
+        jr z, line_taken_input
+        cp b
+        jr nz, line_taken_whole
+        ld c, a                         ; the input began in the line's second row
+line_taken_input:
+        ld a, (input_col)
+        jr line_taken_from
+line_taken_whole:
+        xor a
+line_taken_from:                        ; A = the column taking begins in, C its row
+        ld (cursor_col), a
+        ld a, c
+        ld (cursor_row), a
+        call cursor_address
+        ld a, b
+        ld (cursor_row), a
+        cp c
+        ld a, (cursor_col)
+        jr z, line_taken_one_row
+        sub COLUMNS                     ; and the whole row below
+line_taken_one_row:
+        neg
+        add a, COLUMNS
         ret

@@ -99,11 +99,7 @@ get_key_again:
         jr nz, get_key_look_up
         ld hl, key_characters_shifted
 get_key_look_up:
-        add a, l
-        ld l, a
-        jr nc, get_key_page
-        inc h
-get_key_page:
+        call add_a_to_hl
         ld a, (hl)
         jr get_key_done
 get_key_none:
@@ -170,6 +166,13 @@ break_pressed:
         ld (PPI_A), a
         ld a, (PPI_B)
         and (1 << KEY_SHIFT_BIT) | (1 << KEY_BREAK_BIT)
+        ret
+
+; Waits while Shift+Break is held, so that the one that stopped a command does not end the
+; next line as well. A changed.
+wait_break_released:
+        call break_pressed
+        jr z, wait_break_released
         ret
 
 ; The character of each key by its number (row x 8 + bit), without and with SHIFT. 0: none.

@@ -77,20 +77,12 @@ play_note_found:
         ld hl, note_semitones           ; entry 8 - C: C is 0, B is 6
         ld a, note_names_end - note_names
         sub c
-        add a, l
-        ld l, a
-        jr nc, play_note_page
-        inc h
-play_note_page:
+        call add_a_to_hl
         ld a, (hl)
         add a, b                        ; the sharp
         add a, a
         ld hl, low_octave_counts
-        add a, l
-        ld l, a
-        jr nc, play_note_count
-        inc h
-play_note_count:
+        call add_a_to_hl
         ld a, (hl)
         inc hl
         ld h, (hl)
@@ -128,11 +120,7 @@ note_length:
         ret nc
         inc de
         ld hl, note_lengths
-        add a, l
-        ld l, a
-        jr nc, note_length_page
-        inc h
-note_length_page:
+        call add_a_to_hl
         ld a, (hl)
         ld (note_units), a
         ret

@@ -52,6 +52,8 @@ verify:
         ; The line waits are the monitor's busiest loop: away from the blocks around the tape
         ; routines, where every opcode fetch is checked for a routine's address.
         include 'timing.asm'
+        include 'arithmetic.asm'
+        include 'interrupts.asm'
 
         place 0x09B3
         include 'keyboard.asm'          ; wait_key at 09B3

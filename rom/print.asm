@@ -35,21 +35,13 @@ put_glyph:
 show_code:
         call cursor_address
         ld (hl), a
-; Moves the cursor one cell on; past the last column the line goes on in the next row.
+; Moves the cursor one cell on as the cursor key does; a row it wraps into goes on with the line.
 advance_cursor:
+        call cursor_right
         ld a, (cursor_col)
-        inc a
-        cp COLUMNS
-        jr nc, advance_cursor_wrap
-        ld (cursor_col), a
-        ret
-advance_cursor_wrap:
-        xor a
-        ld (cursor_col), a
-        call cursor_down
-        ld a, (cursor_row)
-        ld (wrapped_row), a
-        ret
+        or a
+        ret nz
+        jp continue_line
 
 ; Prints character A as 0018 does: 11-16 as their symbols, other control codes not at all.
 put_raw_char:

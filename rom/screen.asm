@@ -23,11 +23,7 @@ control_screen:
         ret nc
         add a, a
         ld hl, control_table
-        add a, l
-        ld l, a
-        jr nc, control_screen_page
-        inc h
-control_screen_page:
+        call add_a_to_hl
         ld a, (hl)
         inc hl
         ld h, (hl)
@@ -45,10 +41,46 @@ carriage_return:
         ld (cursor_col), a
         call cursor_down
         ld a, (cursor_row)
-        ld hl, wrapped_row
-        cp (hl)
-        ret nz
-        ld (hl), NO_ROW
+        call row_mark
+        ld (hl), 0
+        ret
+
+; The cursor's row, just wrapped into from the end of the row above (so never row 0), goes
+; on with the line there. A line has two rows at most: after a second row the cursor's row
+; starts a line of its own instead.
+continue_line:
+        ld a, (cursor_row)
+        dec a
+        call row_mark                   ; the row above's mark
+        ld a, (hl)
+        xor 1
+        inc hl
+        ld (hl), a
+        ret z
+        ld a, (cursor_row)
+        cp ROWS - 1
+        ret z
+        inc hl
+        ld (hl), 0                      ; the row below, now after a second row, starts a line
+        ret
+
+; HL = the mark of row A: 1 when the row goes on with the line of the row above, else 0.
+row_mark:
+        ld hl, row_marks
+        jp add_a_to_hl
+
+; Z clear when row A (0 to ROWS, the row below the screen) goes on with the line above it.
+row_continued:
+        cp ROWS
+        jr nc, row_continued_below
+        push hl
+        call row_mark
+        ld a, (hl)
+        pop hl
+        or a
+        ret
+row_continued_below:
+        xor a
         ret
 
 ; One row down; at the bottom row the screen scrolls instead.
@@ -117,8 +149,11 @@ clear_screen:
         ld bc, SCREEN_CELLS
         ld e, SCREEN_COLOUR
         call fill
+        ld hl, row_marks
+        ld bc, ROWS
+        ld e, 0
+        call fill
         ld a, NO_ROW
-        ld (wrapped_row), a
         ld (input_row), a
         jr cursor_home
 
@@ -132,8 +167,8 @@ fill:
         jr nz, fill
         ret
 
-; Every row one up, characters and colours; the bottom row blank. The rows get_line and the
-; line wrap remember move with their text.
+; Every row one up, characters and colours; the bottom row blank. The rows' marks and the row
+; get_line began in move with their text.
 scroll_up:
         ld hl, TEXT_VRAM + COLUMNS
         ld de, TEXT_VRAM
@@ -151,20 +186,23 @@ scroll_up:
         ld bc, COLUMNS
         ld e, SCREEN_COLOUR
         call fill
-        ld hl, wrapped_row
-        call row_scrolled
-        ld a, (hl)
-        or a
-        jr nz, scroll_up_input
-        ld (hl), NO_ROW                 ; the row it continued went off the top
-scroll_up_input:
-        ld hl, input_row
-; The row at HL is one up; off the top it is forgotten.
-row_scrolled:
+        ld hl, row_marks + 1
+        ld de, row_marks
+        ld bc, ROWS - 1
+        ldir
+        xor a
+        ld (de), a                      ; the new bottom row
+        ld (row_marks), a               ; a second row at the top lost its first
+        ld hl, input_row                ; off the top, get_line's row is forgotten
         ld a, (hl)
         cp NO_ROW
         ret z
-        dec (hl)                        ; off the top, row 0 becomes NO_ROW
+        or a
+        jr z, scroll_up_input_gone
+        dec (hl)
+        ret
+scroll_up_input_gone:
+        ld (hl), NO_ROW
         ret
 
 ; Deletes the character left of the cursor: the rest of the row moves left and a blank comes
@@ -189,26 +227,31 @@ delete_left:
         ld (de), a
         ret
 
-; Inserts a blank at the cursor: the rest of the row moves right and its last character goes.
+; Inserts a blank at the cursor: the rest of the line moves right, from its first row into its
+; second when it has one, and the line's last character goes.
 insert_blank:
         call cursor_address
-        ld a, (cursor_col)
-        ld b, a
+        ld a, (cursor_row)
+        inc a
+        call row_continued
         ld a, COLUMNS - 1
-        sub b                           ; cells that move
+        jr z, insert_blank_cells
+        add a, COLUMNS                  ; the row below moves too
+insert_blank_cells:
+        ld b, a
+        ld a, (cursor_col)
+        ld c, a
+        ld a, b
+        sub c                           ; the cells after the cursor, which move
         ld c, a
         ld b, 0
         jr z, insert_blank_end
+        add hl, bc
         ld d, h
-        ld e, l
-        add hl, bc
-        push hl                         ; the row's last cell
-        ex de, hl
-        add hl, bc
-        dec hl                          ; the cell before it
-        pop de
+        ld e, l                         ; the line's last cell
+        dec hl
         lddr
-        inc hl
+        ex de, hl                       ; the cursor's cell
 insert_blank_end:
         ld (hl), BLANK
         ret

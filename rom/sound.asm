@@ -12,9 +12,8 @@ tone_on:
 ; Starts a tone of count HL. The clock's interrupt writes the timer too, and a control word
 ; between the count's two bytes would spoil it, so interrupts wait meanwhile.
 start_tone:
-        ld a, i                         ; P/V: were interrupts enabled?
+        call interrupts_off
         push af
-        di
         ld a, PIT_TONE_MODE
         ld (PIT_CONTROL), a
         ld a, l
@@ -22,9 +21,7 @@ start_tone:
         ld a, h
         ld (PIT_TONE), a
         pop af
-        jp po, start_tone_gate
-        ei
-start_tone_gate:
+        call interrupts_back
         ld a, 1
         ld (SOUND_GATE), a
         ret

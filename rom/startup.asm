@@ -16,9 +16,6 @@ cold_start:
         ld bc, tone_count + 1 - VARIABLES
         ld (hl), 0
         ldir
-        ld a, NO_ROW
-        ld (wrapped_row), a
-        ld (input_row), a
         ld a, 4
         call set_tempo
         ld a, 8                         ; a quarter note until a melody names its length

@@ -9,6 +9,8 @@ load_next_header:
         jr z, load_stopped
         call read_header
         jr c, load_failed
+        xor a
+        ld (file_to_verify), a          ; the header describes another file now
         ld a, (de)
         cp CR
         jr z, load_found
@@ -20,7 +22,9 @@ load_found:
         call print_name
         call newline
         call read_data
-        jr c, load_failed
+        jr c, load_cut_short
+        ld a, 1
+        ld (file_to_verify), a
         ld a, (HEADER_ATTRIBUTE)
         cp ATTRIBUTE_PROGRAM
         ld hl, (HEADER_EXEC)
@@ -28,12 +32,13 @@ load_found:
         jp (hl)
 load_failed:
         ld de, message_read_error
-        jr tape_say
+        jp say
+load_cut_short:
+        ld de, message_cut_short
+        jp say
 load_stopped:
         ld de, message_break
-tape_say:
-        call print_message
-        jp newline
+        jp say
 
 ; Z set when the name at DE (up to its 0D) is the header's name.
 name_matches:
@@ -73,28 +78,19 @@ print_name_next:
         ret
 
 ; Sssss eeee xxxx: save ssss-eeee as a machine-code program run from xxxx, under the name
-; asked for. Shift+Break at the name gives up.
+; asked for. Shift+Break at the name gives up; the header is filled only once the name is
+; taken, so it still describes the file saved before for V.
 command_save:
+        call read_range
+        ret c
         call read_address
         ret c
-        ld (arg_first), hl
-        call read_address
-        ret c
-        ld (arg_second), hl
-        call read_address
-        ret c
-        ld (HEADER_EXEC), hl
-        ld hl, (arg_second)
-        ld de, (arg_first)
-        or a
-        sbc hl, de
-        jr c, save_bad_range
-        inc hl
-        ld a, h
-        or l
-        jr z, save_bad_range            ; all 64 KB cannot be said in the header
-        ld (HEADER_SIZE), hl
-        ld (HEADER_LOAD), de
+        ld (arg_third), hl
+        call range_size
+        ld de, message_bad_range
+        jp c, say
+        ld de, message_too_long
+        jp z, say                       ; all 64 KB cannot be said in the header
         ld de, message_name
         call print_message
         ld de, LINE_BUFFER
@@ -102,14 +98,7 @@ command_save:
         call skip_blanks
         cp CH_ESCAPE
         ret z
-        call set_header_name
-        ld a, ATTRIBUTE_PROGRAM
-        ld (HEADER_ATTRIBUTE), a
-        ld hl, HEADER_COMMENT           ; no comment
-        ld de, HEADER_COMMENT + 1
-        ld bc, HEADER_END - HEADER_COMMENT - 1
-        ld (hl), 0
-        ldir
+        call set_header
         ld de, message_writing
         call print_message
         call print_name
@@ -118,14 +107,33 @@ command_save:
         jr c, save_failed
         call write_data
         jr c, save_failed
+        ld a, 1
+        ld (file_to_verify), a
         ld de, message_ok
-        jp tape_say
+        jp say
 save_failed:
         ld de, message_write_error
-        jp tape_say
-save_bad_range:
-        ld de, message_bad_range
-        jp tape_say
+        jp say
+
+; The header of the program S saves: the name at DE, the range and the execution address of
+; its arguments, no comment. It describes no file saved whole until the data is written.
+set_header:
+        xor a
+        ld (file_to_verify), a
+        call set_header_name
+        ld a, ATTRIBUTE_PROGRAM
+        ld (HEADER_ATTRIBUTE), a
+        call range_size
+        ld (HEADER_SIZE), hl
+        ld (HEADER_LOAD), de
+        ld hl, (arg_third)
+        ld (HEADER_EXEC), hl
+        ld hl, HEADER_COMMENT
+        ld de, HEADER_COMMENT + 1
+        ld bc, HEADER_END - HEADER_COMMENT - 1
+        ld (hl), 0
+        ldir
+        ret
 
 ; The name at DE (up to its 0D, at most 16 characters) into the header, padded with 0D.
 set_header_name:
@@ -147,10 +155,14 @@ set_header_name_fill:
         djnz set_header_name_fill
         ret
 
-; V: compare memory with the file last saved (the one the header describes).
+; V: compare memory with the file last saved or loaded (the one the header describes).
 command_verify:
+        ld a, (file_to_verify)
+        or a
+        ld de, message_nothing_to_verify
+        jp z, say
         call verify
         ld de, message_verify_error
-        jp c, tape_say
+        jp c, say
         ld de, message_ok
-        jp tape_say
+        jp say

@@ -15,11 +15,7 @@ set_tempo_not_zero:
 set_tempo_in_range:
         add a, a
         ld hl, tempo_table - 2
-        add a, l
-        ld l, a
-        jr nc, set_tempo_page
-        inc h
-set_tempo_page:
+        call add_a_to_hl
         ld a, (hl)
         inc hl
         ld h, (hl)

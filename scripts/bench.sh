@@ -67,6 +67,15 @@ spread=$(echo "$speeds" | awk '{ lo = $1; hi = $1; for (i = 2; i <= NF; i++) { i
 row "processor MHz at 10^6 / 10^7 / 10^8 / 10^9 instructions" "$speeds (spread $spread %)" "flat (spread < 10 %)" \
   "$(below "$spread" 10)"
 
+# --- the disassembler -----------------------------------------------------------------------------
+
+# A trace of every instruction at the machine's top rate, some 0.9 million instructions a second
+# at 3.58 MHz, should take a tenth of a core at most.
+disassembly=$("${one_core[@]}" "$bin/disassembler-bench" --rounds 50)
+echo "$disassembly" | sed 's/^/  disassembler: /' >&2
+per_second=$(echo "$disassembly" | awk '/^per second:/ { print $3 }')
+row "disassembler with symbols: million instructions per second" "$per_second" ">= 9" "$(at_least "$per_second" 9)"
+
 # --- the whole machine, pellanvortix-run on one core ---------------------------------------------
 
 workdir=$(mktemp -d)
@@ -129,6 +138,47 @@ worst=$(awk -v a="${times[0]}" -v b="${times[1]}" -v c="${times[2]}" 'BEGIN { x 
 row "runner us per frame at 10^3 / 10^4 / 10^5 frames" "$per_frame (off by $worst %)" "linear (within 10 %)" \
   "$(below "$worst" 10)"
 
+# --- the tape signal decoder: pellanvortix-tape info over recordings of our own ----------------
+
+# An MZT image of records of 48 KB of random data each, and its recordings.
+tape_image() {  # file count
+  : >"$1"
+  for _ in $(seq "$2"); do
+    printf '\x01BENCH\r\r\r\r\r\r\r\r\r\r\r\r\x00\xc0\x00\x12\x00\x12' >>"$1"
+    head -c 104 /dev/zero >>"$1"
+    head -c 49152 /dev/urandom >>"$1"
+  done
+}
+decode_run() {  # recording: "recording_seconds wall_seconds max_rss_kb"
+  local length
+  length=$("$bin/pellanvortix-tape" info "$1" | awk 'NR == 1 { print $(NF - 1) }')
+  echo "$length $( { /usr/bin/time -f "%e %M" "${one_core[@]}" "$bin/pellanvortix-tape" info "$1" >/dev/null; } 2>&1)"
+}
+decode_speed() {  # recording: seconds of recording per second, the fastest of three runs
+  local best=0 length wall
+  for _ in 1 2 3; do
+    read -r length wall _ < <(decode_run "$1")
+    best=$(awk -v a="$best" -v l="$length" -v w="$wall" 'BEGIN { s = l / w; print (s > a) ? s : a }')
+  done
+  printf '%.0f' "$best"
+}
+
+tape_image "$workdir/one.mzt" 1
+tape_image "$workdir/four.mzt" 4
+"$bin/pellanvortix-tape" convert "$workdir/one.mzt" "$workdir/one.wav" >/dev/null
+"$bin/pellanvortix-tape" convert --rate 96000 --bits 16 "$workdir/one.mzt" "$workdir/one96.wav" >/dev/null
+"$bin/pellanvortix-tape" convert "$workdir/four.mzt" "$workdir/four.wav" >/dev/null
+for recording in one:"48 kHz 8-bit" one96:"96 kHz 16-bit"; do
+  speed=$(decode_speed "$workdir/${recording%%:*}.wav")
+  row "tape decoder, ${recording#*:}: seconds of recording per second" "$speed" ">= 100" "$(at_least "$speed" 100)"
+done
+rm -f "$workdir/one96.wav"
+read -r _ _ rss_one < <(decode_run "$workdir/one.wav")
+read -r _ _ rss_four < <(decode_run "$workdir/four.wav")
+tape_growth=$(awk -v a="$rss_one" -v b="$rss_four" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
+row "tape decoder, resident memory 46 minus 11.5 minutes of recording" "$tape_growth MB" "< 1 MB" \
+  "$(below "$tape_growth" 1)"
+
 # --- the page in headless Chromium --------------------------------------------------------------
 
 # Beside the runner's rows (a) and (c) of this same run. The page is built by the default build
@@ -166,6 +216,23 @@ row "desktop, resident memory at $last s minus at $first s" "$rss_growth MB" "< 
 changing=$(bench/desktop_cost.sh "$build" "$programs/screen_rewrite.bin" 60 2>/dev/null)
 cpu=$(echo "$changing" | awk '/^cpu/ { print $2 }')
 row "desktop, screen changing every frame: % of one core" "$cpu" "< 8" "$(below "$cpu" 8)"
+
+# --- the desktop paused and warping; save states and the rewind ring ---------------------------
+
+timed=$(bench/desktop_time.sh "$build" 10 2>/dev/null)
+paused=$(echo "$timed" | awk '/^paused_cpu/ { print $2 }')
+row "desktop paused: % of one core over 10 s" "$paused" "< 1" "$(below "$paused" 1)"
+warp=$(echo "$timed" | awk '/^warp_speed/ { print $2 }')
+warp_cpu=$(echo "$timed" | awk '/^warp_cpu/ { print $2 }')
+row "desktop warping on the idle monitor: x real time" "$warp ($warp_cpu % of a core)" ">= 100" "$(at_least "$warp" 100)"
+state_folder=$(machine_dir monitor)
+states=$("${one_core[@]}" "$bin/state-bench" "$state_folder")
+echo "$states" | sed 's/^/  state-bench: /' >&2
+figure() { echo "$states" | awk -v k="$1" '$1 == k { print $2 }'; }
+row "state file: size" "$(figure state_file_bytes) bytes" "-" "-"
+row "state file: save / load" "$(figure save_state_ms) / $(figure load_state_ms) ms" "-" "-"
+row "rewind ring: memory for $(figure rewind_ring_seconds) s of typing" "$(figure rewind_ring_mb) MB" "-" "-"
+row "rewind ring: cost per frame (a frame itself)" "$(figure rewind_push_us) us ($(figure frame_us) us)" "-" "-"
 
 # --- the table ----------------------------------------------------------------------------------
 

@@ -4,7 +4,8 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# SECONDS per target (default 60); TARGETs among tape, key_assign, settings and machine (default
+# SECONDS per target (default 60); TARGETs among tape, tape_signal, key_assign, settings, machine
+# and the debugger's symbol readers z80asm_labels, sdcc_map, sdcc_noi and address_list (default
 # all). Each target starts from its corpus in the repository, fuzz/corpus/<target>/; the inputs
 # it adds go to build-fuzz/corpus/<target>/ and a finding (a crash, a hang, a sanitizer report,
 # a failed check) to build-fuzz/findings/<target>/. Prints the executions per target and exits
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tape key_assign settings machine)
+[ ${#targets[@]} -eq 0 ] && targets=(tape tape_signal key_assign settings machine z80asm_labels sdcc_map sdcc_noi address_list)
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;;
 esac
@@ -28,14 +29,21 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLANV
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # The machine target takes a whole 64 KB memory image and its header, and a program that moves
-# 64 KB blocks to the save tape thousands of times a frame legitimately takes seconds a run.
-max_len_of() { [ "$1" = machine ] && echo 65636 || echo 4096; }
+# 64 KB blocks to the save tape thousands of times a frame legitimately takes seconds a run. A
+# recording needs some 35,000 samples for a header block with short gaps at 22,050 Hz.
+max_len_of() {
+  case "$1" in
+    machine) echo 65636 ;;
+    tape_signal) echo 65536 ;;
+    *) echo 4096 ;;
+  esac
+}
 timeout_of() { [ "$1" = machine ] && echo 60 || echo 10; }
 
 stat_of() { sed -n "s/^stat::$1: *//p" "$2"; }
 
 found=0
-printf '%-12s %12s %10s %8s  %s\n' target executions 'exec/s' corpus result
+printf '%-14s %12s %10s %8s  %s\n' target executions 'exec/s' corpus result
 for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
   findings=build-fuzz/findings/$target
@@ -55,7 +63,7 @@ for target in "${targets[@]}"; do
     result="FINDING (exit $status), see $log and $findings/"
     found=1
   fi
-  printf '%-12s %12s %10s %8s  %s\n' "$target" "$(stat_of number_of_executed_units "$log")" \
+  printf '%-14s %12s %10s %8s  %s\n' "$target" "$(stat_of number_of_executed_units "$log")" \
     "$(stat_of average_exec_per_sec "$log")" "$(find "$corpus" fuzz/corpus/"$target" -type f | wc -l)" "$result"
   if [ "$status" -ne 0 ]; then
     grep -E -m 5 'ERROR|fuzz check failed|runtime error|Test unit written' "$log" >&2 || tail -n 20 "$log" >&2

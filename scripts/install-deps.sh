@@ -21,7 +21,9 @@ page_packages=(emscripten node-acorn)
 test_packages=(
   libgtest-dev               # unit tests
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
-  libz80ex-dev time          # the benchmarks: the processor's reference core, peak memory
+  libz80ex-dev time          # the benchmarks: the processor's reference core, peak memory;
+                             # the debugger's tests: its disassembler as an oracle
+  sdcc                       # the debugger's tests: SDCC's map and NoICE files from a real build
   clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
   "${page_packages[@]}"
   chromium chromium-driver   # the page's tests, in headless Chromium over WebDriver

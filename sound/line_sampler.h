@@ -27,6 +27,16 @@ public:
     // about +-scale (a step from a settled level can reach twice that, within the 16 bits).
     void write(const SpeakerLine& line, int16_t* out, size_t count, double scale);
 
+    template <class Archive>
+    void state(Archive& archive) {
+        archive.field(next);
+        archive.field(taken_to_ns);
+        archive.field(drive_sum);
+        archive.field(last_input);
+        archive.field(last_output);
+        archive.check(next >= 0);
+    }
+
 private:
     double start_ns(int64_t index) const { return static_cast<double>(index) * sample_ns; }
     int16_t filtered(double average, double scale);

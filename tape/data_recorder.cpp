@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "device/device.h"
-#include "platform/platform.h"
 #include "tape/mzt_image.h"
 #include "tape/record_chain.h"
 #include "tape/tape_files.h"
@@ -40,13 +39,11 @@ bool DataRecorder::measure_read_tape() {
 }
 
 void DataRecorder::notify(int32_t code) {
-    platform::current().post_message({platform::Window::main, platform::WM_COMMAND,
-                                      static_cast<uintptr_t>(TAPE_NOTIFY), code});
+    if (events) events->tape_notice(code);
 }
 
 void DataRecorder::show_message(const char* text) {
-    platform::current().message_box(platform::Window::main, text, "Pellanvortix", platform::Buttons::ok,
-                                    platform::Icon::none);
+    if (events) events->tape_message(text);
 }
 
 int32_t DataRecorder::end_of_tape() {
@@ -167,7 +164,7 @@ void DataRecorder::forget_transfers_of(Transfer kind) {
 }
 
 int32_t DataRecorder::tape_write_header(int32_t mode, uint32_t length, uint32_t address) {
-    if (!write_tape_inserted) return 0;
+    if (!save_tape_inserted) return 0;
     // 128 bytes from the end of the monitor's part are cleared: the rest of the header and more.
     const auto cleared = tape_buffer.begin() + mzt::MONITOR_PART_SIZE;
     std::fill(cleared, cleared + mzt::HEADER_SIZE, 0);
@@ -181,20 +178,20 @@ int32_t DataRecorder::tape_write_header(int32_t mode, uint32_t length, uint32_t 
     }
     // Starting anew empties the file, so it happens only when the user agreed or nothing is lost.
     const bool from_top =
-        write_from_top == 1 && (emptying_confirmed || stored_file_size(write_tape_path) == 0);
+        write_from_top == 1 && (emptying_confirmed || stored_file_size(save_tape_path) == 0);
     write_from_top = 0;
     emptying_confirmed = false;
     header_awaiting_data.reset();
     const std::optional<uint64_t> start = write_save_tape(from_top ? "wb" : "ab", mzt::HEADER_SIZE);
     if (!start) return 0;
     header_awaiting_data =
-        UnfinishedRecord{write_tape_path, *start, mzt::read_word(tape_buffer.data() + mzt::SIZE_OFFSET) != 0};
+        UnfinishedRecord{save_tape_path, *start, mzt::read_word(tape_buffer.data() + mzt::SIZE_OFFSET) != 0};
     notify(TAPE_WRITTEN);
     return 1;
 }
 
 int32_t DataRecorder::tape_write_data(int32_t mode, uint32_t length, uint32_t address) {
-    if (!write_tape_inserted) return 0;
+    if (!save_tape_inserted) return 0;
     const Block block = block_for(mode, length, address);
     for (uint32_t i = 0; i < block.length; ++i) {
         tape_buffer[i] = static_cast<uint8_t>(memory.read_memory8((block.address + i) & ADDRESS_MASK));
@@ -203,12 +200,12 @@ int32_t DataRecorder::tape_write_data(int32_t mode, uint32_t length, uint32_t ad
     header_awaiting_data.reset();
     last_transfer = Transfer::none;
     if (const std::optional<uint64_t> start = write_save_tape("ab", block.length)) {
-        block_written = WrittenBlock{write_tape_path, *start, block.length};
+        block_written = WrittenBlock{save_tape_path, *start, block.length};
         last_transfer = Transfer::written;
         return 1;
     }
     // The header just written belongs to this block; without it the tape would end in half a record.
-    if (record_start) shorten_file(write_tape_path, *record_start);
+    if (record_start) shorten_file(save_tape_path, *record_start);
     return 0;
 }
 
@@ -216,17 +213,17 @@ void DataRecorder::take_back_unfinished_record() {
     const bool half_a_record = header_awaiting_data && header_awaiting_data->announces_data;
     const std::optional<uint64_t> record_start = unfinished_record_start();
     header_awaiting_data.reset();
-    if (half_a_record && record_start) shorten_file(write_tape_path, *record_start);
+    if (half_a_record && record_start) shorten_file(save_tape_path, *record_start);
 }
 
 std::optional<uint64_t> DataRecorder::unfinished_record_start() const {
-    if (!header_awaiting_data || header_awaiting_data->path != write_tape_path) return std::nullopt;
-    if (stored_file_size(write_tape_path) != header_awaiting_data->start + mzt::HEADER_SIZE) return std::nullopt;
+    if (!header_awaiting_data || header_awaiting_data->path != save_tape_path) return std::nullopt;
+    if (stored_file_size(save_tape_path) != header_awaiting_data->start + mzt::HEADER_SIZE) return std::nullopt;
     return header_awaiting_data->start;
 }
 
 std::optional<uint64_t> DataRecorder::write_save_tape(const char* mode, size_t count) {
-    TapeFile file(write_tape_path, mode);
+    TapeFile file(save_tape_path, mode);
     if (!file.is_open()) return std::nullopt;
     const uint64_t start = file.length();
     // A program saving in a loop would otherwise grow the tape without bound, past what can be
@@ -236,6 +233,6 @@ std::optional<uint64_t> DataRecorder::write_save_tape(const char* mode, size_t c
     written = file.close() && written;
     if (written) return start;
     // Closed first, so no buffered bytes land after the cut.
-    shorten_file(write_tape_path, start);
+    shorten_file(save_tape_path, start);
     return std::nullopt;
 }

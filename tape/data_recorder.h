@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "device/machine_events.h"
+
 class DEVICE;
 class TapeFile;
 
@@ -41,18 +43,18 @@ public:
     int32_t tape_write_header(int32_t mode, uint32_t length, uint32_t address);
     int32_t tape_write_data(int32_t mode, uint32_t length, uint32_t address);
 
-    // Host side: the Load MZT and Save MZT dialogs, and what they do with the chosen file.
-    bool choose_read_tape();
-    bool choose_save_tape();
+    // Host side: what the Load and Save menus do with a tape file.
     bool insert_read_tape(const std::string& path);
     bool insert_save_tape(const std::string& path);
     void eject_read_tape();
-    void eject_write_tape();
+    void eject_save_tape();
     // Load "Rewind to top": the next read starts at the tape's beginning.
     void rewind_read_tape();
-    // Save "Rewind to top": the next header written starts the tape anew. When the file holds
-    // data the user is asked first; false when they decline.
-    bool rewind_save_tape();
+    // Whether the save tape's file holds data, which Save "Rewind to top" would empty.
+    bool save_tape_holds_data() const;
+    // Save "Rewind to top": the next header written starts the tape anew; a file that holds
+    // data is emptied by that header, as the user has agreed.
+    void rewind_save_tape();
     // Save "Forward to end": the next header written is appended.
     void forward_save_tape();
     // For a run that ends, however it ends: a header just written whose data block never
@@ -60,16 +62,28 @@ public:
     // Also done when the recorder goes.
     void take_back_unfinished_record();
 
+    // The tapes' names and places, the header in the buffer and the block verify compares with.
+    // The read tape's size and time of change go with it, so that a restore can tell whether the
+    // file is still the one that was read.
+    template <class Archive>
+    void state(Archive& archive);
+    // After a restore: the read tape goes in again at its place if its file is unchanged, and
+    // is ejected otherwise; the save tape goes in again at its end, so a restore never cuts or
+    // rewrites what it holds. Answers a line for each tape that could not come back.
+    std::vector<std::string> reconnect_tapes();
+
     std::array<uint8_t, 128 + 65536> tape_buffer{};
     bool read_tape_inserted = false;
-    bool write_tape_inserted = false;
+    bool save_tape_inserted = false;
     std::string read_tape_dir;
     std::string read_tape_path;
-    std::string write_tape_dir;
-    std::string write_tape_path;
+    std::string save_tape_dir;
+    std::string save_tape_path;
     uint32_t read_position = 0;
     uint32_t read_tape_size = 0;
     int32_t write_from_top = 1;
+    // Where the notices and messages go.
+    MachineEvents* events = nullptr;
 
 private:
     struct Block {
@@ -110,8 +124,8 @@ private:
     // Writes the first count bytes of tape_buffer to the save tape; answers where they begin.
     std::optional<uint64_t> write_save_tape(const char* mode, size_t count);
     std::optional<uint64_t> unfinished_record_start() const;
-    static void notify(int32_t code);
-    static void show_message(const char* text);
+    void notify(int32_t code);
+    void show_message(const char* text);
 
     DEVICE& memory;
     uint8_t* ram;
@@ -124,4 +138,6 @@ private:
     Transfer last_transfer = Transfer::none;
     std::vector<uint8_t> block_read;
     WrittenBlock block_written;
+    // The read tape as it was when a state was taken or restored.
+    int64_t read_tape_modified_ns = 0;
 };

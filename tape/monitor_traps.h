@@ -18,12 +18,24 @@ constexpr uint16_t VERIFY = 0x0588;
 
 constexpr std::array<uint16_t, 5> addresses = {WRITE_HEADER, WRITE_DATA, READ_HEADER, READ_DATA, VERIFY};
 
-constexpr bool is_trap(uint16_t address) {
-    if (static_cast<uint16_t>(address - WRITE_HEADER) > VERIFY - WRITE_HEADER) return false;
+namespace detail {
+constexpr uint16_t first = WRITE_HEADER;
+constexpr uint16_t last = VERIFY;
+// One bit per address from the first routine to the last: the monitor's idle loops run in the
+// blocks around them, where every fetch asks.
+constexpr std::array<uint8_t, (last - first) / 8 + 1> bits = [] {
+    std::array<uint8_t, (last - first) / 8 + 1> table{};
     for (uint16_t trap : addresses) {
-        if (address == trap) return true;
+        const unsigned offset = trap - first;
+        table[offset / 8] = static_cast<uint8_t>(table[offset / 8] | 1u << (offset % 8));
     }
-    return false;
+    return table;
+}();
+}  // namespace detail
+
+constexpr bool is_trap(uint16_t address) {
+    const unsigned offset = static_cast<uint16_t>(address - detail::first);
+    return offset <= detail::last - detail::first && (detail::bits[offset / 8] >> (offset % 8) & 1);
 }
 
 // Runs the operation behind the routine at address (one of the five) in the monitor's

@@ -9,8 +9,10 @@ constexpr size_t ENTRY_PREFIX_SIZE = 3;  // address and count
 constexpr uint16_t END_OF_LIST = 0xFFFF;
 }  // namespace
 
+bool has_patch_list(const uint8_t* header) { return std::memcmp(header + PATCH_MARK_OFFSET, "PAT:", 4) == 0; }
+
 void apply_patch_list(const uint8_t* header, uint8_t* data) {
-    if (std::memcmp(header + PATCH_MARK_OFFSET, "PAT:", 4) != 0) return;
+    if (!has_patch_list(header)) return;
     const uint32_t block_size = read_word(header + SIZE_OFFSET);
     const uint32_t load_address = read_word(header + LOAD_ADDRESS_OFFSET);
     size_t entry = PATCH_LIST_OFFSET;

@@ -1,8 +1,7 @@
-// The page's one way into the machine: a small C API over the assembled machine (host/machine.h)
-// and its frame schedule, for the page script (web/page/machine.js). The page paces the frames,
-// draws the picture, plays the samples and handles files; this side runs frames and hands out
-// what they made. Files (ROM images, tapes, settings) live in the in-memory file system under
-// the program directory, where the page writes and reads them.
+// The page's one way into the machine: a small C API over one Machine (host/machine.h), for the
+// page script (web/page/machine.js). The page paces the frames, draws the picture, plays the
+// samples and handles files; this side runs frames and hands out what they made. Files (ROM images, tapes) live in the in-memory file system under the program
+// directory, where the page writes and reads them.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -12,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_schedule.h"
-#include "host/host_state.h"
 #include "host/machine.h"
 #include "platform/web/web_platform.h"
 #include "tape/data_recorder.h"
 #include "web/builtin_roms.h"
+#include "web/page_events.h"
 
 namespace {
 
@@ -32,6 +30,7 @@ EM_JS(int, page_show_message, (const char* caption, const char* text, int yes_no
 EM_JS(void, page_tape_notice, (int code), { Module.tapeNotice(code); });
 
 struct Session {
+    // The platform goes in before anything can ask for it.
     Session() {
         web.show_message = [](const std::string& caption, const std::string& text, bool yes_no) {
             return page_show_message(caption.c_str(), text.c_str(), yes_no ? 1 : 0) != 0;
@@ -41,8 +40,10 @@ struct Session {
     }
 
     platform::WebPlatform web{program_directory};
+    PageEvents events{web};
+    // Only the clock and the volume are the page's to choose.
+    Settings settings;
     std::unique_ptr<Machine> machine;
-    std::unique_ptr<FrameSchedule> schedule;
     std::vector<int16_t> samples;
     std::vector<int16_t> samples_taken = std::vector<int16_t>(sample_capacity);
     std::vector<uint8_t> screen_rgba = std::vector<uint8_t>(size_t{DISPLAY::width} * DISPLAY::height * 4);
@@ -53,24 +54,15 @@ Session& session() {
     return instance;
 }
 
+Machine& machine() { return *session().machine; }
+DataRecorder& tape() { return machine().memory->tape; }
+
 bool write_file(const std::string& path, const unsigned char* bytes, size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(bytes, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
 }
-
-// Only what the core posts: the data recorder's notices for the tape controls.
-void hand_messages_to_page() {
-    platform::Message message;
-    while (session().web.get_message(message)) {
-        if (message.id == platform::WM_COMMAND && (message.wparam & 0xFFFF) == DataRecorder::TAPE_NOTIFY) {
-            page_tape_notice(static_cast<int>(message.lparam));
-        }
-    }
-}
-
-DataRecorder& tape() { return session().machine->memory->tape; }
 
 }  // namespace
 
@@ -87,46 +79,42 @@ EMSCRIPTEN_KEEPALIVE int pv_write_builtin_roms() {
            write_file(directory + "FONT.ROM", builtin_font_rom, builtin_font_rom_size);
 }
 
-// A new machine from the ROM images and settings in the program directory, in a fresh host
-// state as a new process has it, so that its frames are those of the runner from its start.
+// A new machine from the ROM images in the program directory, with the page's clock and volume:
+// its frames are those of the runner from its start.
 EMSCRIPTEN_KEEPALIVE void pv_power_on() {
     Session& s = session();
-    s.schedule.reset();
     s.machine.reset();
-    host = HostState{};
     s.samples.clear();
-    s.machine = std::make_unique<Machine>();
+    s.machine = std::make_unique<Machine>(MachinePaths::in(program_directory), s.events);
     s.machine->power_on();
-    s.machine->apply_settings();
+    s.machine->apply_settings(s.settings);
     s.machine->sound->sample_tap = [](const int16_t* samples, size_t count) {
         std::vector<int16_t>& kept = session().samples;
         kept.insert(kept.end(), samples, samples + std::min(count, sample_capacity - kept.size()));
     };
-    s.schedule = std::make_unique<FrameSchedule>(*s.machine->memory, *s.machine->cpu, *s.machine->display);
 }
 
 // The Reset command: every device reset, the RAM file and the tapes kept.
-EMSCRIPTEN_KEEPALIVE void pv_reset() { session().machine->reset_machine(); }
+EMSCRIPTEN_KEEPALIVE void pv_reset() { machine().reset_machine(); }
 
-// Runs count frames, each drawn and its sound made; answers whether a line of the picture
-// changed.
+// Runs count frames, each drawn and its sound made, then hands the page the tape notices they
+// brought; answers whether a line of the picture changed.
 EMSCRIPTEN_KEEPALIVE int pv_run_frames(int count) {
-    Session& s = session();
     bool drawn = false;
     for (int i = 0; i < count; ++i) {
-        drawn |= s.schedule->run_frame(true);
-        s.schedule->feed_sound();
+        drawn |= machine().run_frame(true);
+        machine().feed_sound();
     }
-    hand_messages_to_page();
+    for (int32_t notice : session().events.take_notices()) page_tape_notice(notice);
     return drawn ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE double pv_emulated_us() { return static_cast<double>(current_emulated_time_us()); }
+EMSCRIPTEN_KEEPALIVE double pv_emulated_us() { return static_cast<double>(machine().clock.now_us()); }
 
 EMSCRIPTEN_KEEPALIVE double pv_frame_us() {
-    const double cycles =
-        static_cast<double>(FrameSchedule::cycles_per_line(host.cpu_clock_hz)) * FrameSchedule::lines_per_frame;
-    return cycles * 1e6 / host.cpu_clock_hz;
+    const uint32_t hz = machine().clock.cpu_clock_hz;
+    const double cycles = static_cast<double>(FrameSchedule::cycles_per_line(hz)) * FrameSchedule::lines_per_frame;
+    return cycles * 1e6 / hz;
 }
 
 // The picture as RGBA bytes, top row first, as a canvas takes it.
@@ -146,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* pv_screen_rgba() {
 }
 
 // The 1000 display codes of the text screen, 40 a row.
-EMSCRIPTEN_KEEPALIVE const uint8_t* pv_text_vram() { return session().machine->memory->text_vram.data(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* pv_text_vram() { return machine().memory->text_vram.data(); }
 
 // The samples made since the last take, at 48 kHz, moved to pv_samples_taken; answers their
 // count.
@@ -165,25 +153,24 @@ EMSCRIPTEN_KEEPALIVE void pv_key(int vk, int down, int right_shift) {
     const auto code = static_cast<uint8_t>(vk);
     if (code == 0x10 && right_shift) s.web.right_shift = down != 0;
     if (down) {
-        host.last_key_down = code;
-        s.machine->keyboard->key_down_event(code);
+        s.machine->keyboard->key_down_event(code, right_shift != 0);
     } else {
-        host.last_key_up = code;
         s.machine->keyboard->key_up_event(code);
     }
 }
 
 // What a window that loses the focus does: every key still held is let go.
 EMSCRIPTEN_KEEPALIVE void pv_release_keys() {
-    for (uint8_t vk : session().machine->keyboard->held_keys()) pv_key(vk, 0, 0);
+    for (uint8_t vk : machine().keyboard->held_keys()) pv_key(vk, 0, 0);
     session().web.right_shift = false;
 }
 
 // The clock (slow: 2 MHz, else 3.58 MHz) and the volume (0-9), as the settings record holds them.
 EMSCRIPTEN_KEEPALIVE void pv_set_clock_and_volume(int slow, int volume) {
-    host.settings.clock_digit = slow ? '1' : '0';
-    host.settings.volume_digit = static_cast<uint8_t>('0' + std::clamp(volume, 0, 9));
-    session().machine->apply_settings();
+    Session& s = session();
+    s.settings.clock_digit = slow ? '1' : '0';
+    s.settings.volume_digit = static_cast<uint8_t>('0' + std::clamp(volume, 0, 9));
+    s.machine->apply_settings(s.settings);
 }
 
 EMSCRIPTEN_KEEPALIVE int pv_insert_read_tape(const char* path) { return tape().insert_read_tape(path) ? 1 : 0; }

@@ -15,8 +15,9 @@ Application* running_application = nullptr;
 }  // namespace
 
 bool Application::start() {
-    assembled = std::make_unique<Machine>();
-    // A dead screen is never a mystery: the first device has found the program's directory.
+    load_settings();
+    assembled = std::make_unique<Machine>(MachinePaths::in(host.program_directory), events);
+    // A dead screen is never a mystery.
     report_missing_rom_files(stderr, "pellanvortix", host.program_directory);
     main_window = std::make_unique<MainWindow>(*assembled);
     if (!desktop().create_main_window(resources::main_window(),
@@ -27,21 +28,30 @@ bool Application::start() {
     desktop().update_window(platform::Window::main);
     desktop().create_screen_window([this](const platform::Message& m) { return screen_window.procedure(m); });
     assembled->power_on();
+    output = std::make_unique<SoundOutput>(desktop(), *assembled->sound);
+    main_window->sound_output = output.get();
     screen_window.show(assembled->display.get());
     desktop().show_window(platform::Window::screen);
-    assembled->apply_settings();
-    schedule = std::make_unique<FrameSchedule>(*assembled->memory, *assembled->cpu, *assembled->display);
+    assembled->apply_settings(host.settings);
+    host.frame_skip = frame_skip_for(host.settings.frame_skip_digit);
+    pacer = std::make_unique<FramePacer>(
+        desktop(), FramePacer::Hooks{
+                       .run_frame = [this](bool draw) { return time->frame(draw); },
+                       .feed_sound = [this] { assembled->feed_sound(); },
+                       .screen_changed = [] { desktop().invalidate(platform::Window::screen, false); },
+                       .meters_changed = [] { desktop().invalidate(platform::Window::main, false); },
+                   });
+    time = std::make_unique<TimeControls>(*assembled, *pacer);
+    time->play_through(output.get());
+    main_window->time = time.get();
+    main_window->use_slots(&slots);
     return true;
 }
 
 int Application::run() {
-    FramePacer pacer({
-        .run_frame = [this](bool draw) { return schedule->run_frame(draw); },
-        .feed_sound = [this] { schedule->feed_sound(); },
-        .screen_changed = [] { desktop().invalidate(platform::Window::screen, false); },
-        .meters_changed = [] { desktop().invalidate(platform::Window::main, false); },
-    });
-    return pacer.run([this] { return handle_one_message(); });
+    // Pacing starts with the loop, not with the start-up before it.
+    pacer->pacing_base = desktop().tick_count_ms();
+    return pacer->run([this] { return handle_one_message(); });
 }
 
 FramePacer::MessageTurn Application::handle_one_message() {
@@ -50,6 +60,28 @@ FramePacer::MessageTurn Application::handle_one_message() {
     if (!desktop().get_message(message)) return {FramePacer::MessageTurn::quit, static_cast<int>(message.lparam)};
     desktop().dispatch_message(message);
     return {FramePacer::MessageTurn::handled};
+}
+
+void Application::keep_files() {
+    assembled->memory->tape.take_back_unfinished_record();
+    save_settings(assembled->sound->volume);
+}
+
+// In the shutdown order: the sound output, then the machine; the settings are written for a
+// machine that was powered on, so a start-up abandoned before that writes no file.
+Application::~Application() {
+    const bool write_settings = powered_on();
+    const int32_t volume = write_settings ? assembled->sound->volume : 0;
+    if (main_window) {
+        main_window->sound_output = nullptr;
+        main_window->time = nullptr;
+        main_window->use_slots(nullptr);
+    }
+    time.reset();
+    pacer.reset();
+    output.reset();
+    assembled.reset();
+    if (write_settings) save_settings(volume);
 }
 
 int run_application() {
@@ -61,7 +93,5 @@ int run_application() {
 }
 
 void keep_files_at_an_abrupt_end() {
-    if (!running_application || !running_application->powered_on()) return;
-    running_application->machine().memory->tape.take_back_unfinished_record();
-    save_settings();
+    if (running_application && running_application->powered_on()) running_application->keep_files();
 }

@@ -24,6 +24,18 @@ constexpr uint32_t SAVE_FORWARD = 40019;
 constexpr uint32_t MUTE_SOUND = 40020;
 constexpr uint32_t VOLUME = 40022;
 constexpr uint32_t LOAD_KEY_ASSIGN = 40023;
+// Our own, in the Time menu: the machine's time in the user's hands.
+constexpr uint32_t PAUSE = 41001;
+constexpr uint32_t STEP_FRAME = 41002;
+constexpr uint32_t WARP = 41003;
+constexpr uint32_t REWIND = 41004;
+// In the State menu: the current slot saved and loaded, the slots chosen, state files.
+constexpr uint32_t SAVE_STATE = 41011;
+constexpr uint32_t LOAD_STATE = 41012;
+constexpr uint32_t SLOT_1 = 41021;  // to SLOT_1 + 3
+constexpr uint32_t SAVE_STATE_FILE = 41031;
+constexpr uint32_t LOAD_STATE_FILE = 41032;
+
 // Posted by the data recorder, with TAPE_AT_TOP, TAPE_IN_MIDDLE or TAPE_WRITTEN in lparam.
 constexpr uint32_t TAPE_NOTIFY = 0xFFFF;
 

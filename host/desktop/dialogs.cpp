@@ -21,8 +21,12 @@ void run_about_dialog() {
     platform::current().run_dialog(resources::about_dialog(), platform::Window::main, about_procedure);
 }
 
-void run_volume_dialog() {
-    platform::current().run_dialog(resources::volume_dialog(), platform::Window::main, volume_procedure);
+void run_volume_dialog(int32_t& volume) {
+    platform::current().run_dialog(
+        resources::volume_dialog(), platform::Window::main,
+        [&volume](platform::DialogWindow& dialog, const platform::Message& message) {
+            return volume_procedure(volume, dialog, message);
+        });
 }
 
 void center_on_parent(platform::DialogWindow& dialog) {
@@ -48,21 +52,21 @@ bool about_procedure(platform::DialogWindow& dialog, const platform::Message& me
     return false;
 }
 
-bool volume_procedure(platform::DialogWindow& dialog, const platform::Message& message) {
+bool volume_procedure(int32_t& volume, platform::DialogWindow& dialog, const platform::Message& message) {
     switch (message.id) {
         case platform::WM_INITDIALOG:
             center_on_parent(dialog);
-            host.pending_volume = host.volume;
+            host.pending_volume = volume;
             show_pending_volume(dialog);
             dialog.set_slider_range(resources::VOLUME_SLIDER, LOWEST_VOLUME, HIGHEST_VOLUME);
             dialog.set_slider_tick_frequency(resources::VOLUME_SLIDER, 1);
-            dialog.set_slider_position(resources::VOLUME_SLIDER, host.volume);
+            dialog.set_slider_position(resources::VOLUME_SLIDER, volume);
             dialog.set_slider_page_size(resources::VOLUME_SLIDER, 1);
             return true;
         case platform::WM_COMMAND: {
             const auto id = static_cast<int32_t>(message.wparam & 0xFFFF);
             if (id == platform::IDOK) {
-                host.volume = host.pending_volume;
+                volume = host.pending_volume;
                 dialog.end(platform::IDOK);
                 return true;
             }

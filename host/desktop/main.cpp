@@ -7,6 +7,8 @@
 
 #include "host/desktop/application.h"
 #include "host/desktop/command_line.h"
+#include "host/file_paths.h"
+#include "host/host_state.h"
 #include "platform/desktop/desktop_platform.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
         return platform::desktop::DISPLAY_EXIT_CODE;
     }
     platform::install(desktop.get());
+    host.program_directory = directory_part(desktop->executable_path());
     platform::DesktopPlatform::when_display_lost(keep_files_at_an_abrupt_end);
     const int exit_code = run_application();
     platform::install(nullptr);

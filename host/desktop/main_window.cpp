@@ -5,15 +5,18 @@
 #include "host/desktop/resources.h"
 #include "host/desktop/screen_window.h"
 #include "host/desktop/status_text.h"
+#include "host/desktop/tape_dialogs.h"
+#include "host/desktop/state_slots.h"
+#include "host/desktop/time_controls.h"
+#include "host/state/machine_file.h"
+#include "host/file_paths.h"
 #include "host/host_state.h"
 #include "host/machine.h"
+#include "host/sound_output.h"
 #include "keyboard/key_assign.h"
-#include "sound/sound_control.h"
 
 namespace {
 
-constexpr uint32_t CLOCK_STANDARD_HZ = 3579545;
-constexpr uint32_t CLOCK_SLOW_HZ = 2000000;
 constexpr int32_t STATUS_LINE_HEIGHT = 16;
 constexpr uint32_t STATUS_TEXT_RGB = 0x00FF00;
 
@@ -21,16 +24,6 @@ platform::Platform& desktop() { return platform::current(); }
 
 void check(uint32_t id, bool checked) { desktop().check_menu_item(id, checked); }
 void enable(uint32_t id, bool enabled) { desktop().enable_menu_item(id, enabled); }
-
-void mute_sound() {
-    if (host.sound) host.sound->mute();
-}
-
-// The directory part of a path, up to and including its last '/'; empty when it has none.
-std::string directory_part(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -43,7 +36,7 @@ intptr_t MainWindow::procedure(const platform::Message& message) {
         case platform::WM_PAINT: paint(); return 0;
         // Alt combinations reach the machine too: the accelerators were taken out before.
         case platform::WM_KEYDOWN:
-        case platform::WM_SYSKEYDOWN: key_down(message.wparam); return 0;
+        case platform::WM_SYSKEYDOWN: key_down(message.wparam, desktop().right_shift_down()); return 0;
         case platform::WM_KEYUP:
         case platform::WM_SYSKEYUP: key_up(message.wparam); return 0;
         case platform::WM_KILLFOCUS: release_held_keys(); return 0;
@@ -80,22 +73,24 @@ void MainWindow::create() {
 void MainWindow::paint() {
     const platform::Rect client = desktop().client_rect(platform::Window::main);
     platform::Rect line{0, client.bottom - 2 * STATUS_LINE_HEIGHT, client.right, client.bottom};
-    for (const std::string& text : status_lines(machine.memory->tape)) {
+    for (const std::string& text : status_lines(machine)) {
         desktop().draw_text(line, text, STATUS_TEXT_RGB, resources::BACKGROUND_RGB);
         line.top += STATUS_LINE_HEIGHT;
     }
 }
 
-void MainWindow::key_down(uintptr_t vk) {
+void MainWindow::key_down(uintptr_t vk, bool right_shift) {
     if (!machine.keyboard) return;
     host.last_key_down = static_cast<uint16_t>(vk & 0xFF);
-    machine.keyboard->key_down_event(static_cast<uint8_t>(vk));
+    if (own_key_down(static_cast<uint8_t>(vk))) return;
+    machine.keyboard->key_down_event(static_cast<uint8_t>(vk), right_shift);
     desktop().invalidate(platform::Window::main, false);
 }
 
 void MainWindow::key_up(uintptr_t vk) {
     if (!machine.keyboard) return;
     host.last_key_up = static_cast<uint16_t>(vk & 0xFF);
+    if (own_key_up(static_cast<uint8_t>(vk))) return;
     machine.keyboard->key_up_event(static_cast<uint8_t>(vk));
     desktop().invalidate(platform::Window::main, false);
 }
@@ -104,6 +99,56 @@ void MainWindow::key_up(uintptr_t vk) {
 void MainWindow::release_held_keys() {
     if (!machine.keyboard) return;
     for (uint8_t vk : machine.keyboard->held_keys()) key_up(vk);
+    for (int vk = 0; vk < 256; ++vk) {
+        if (own_keys_held[static_cast<size_t>(vk)]) key_up(static_cast<uintptr_t>(vk));
+    }
+}
+
+// A key of our own commands, unless the key-assign rules give it to the machine. A command of
+// a single press acts once however long the key repeats; a held one acts until the key goes up.
+bool MainWindow::own_key_down(uint8_t vk) {
+    const std::optional<CommandKey> own = command_key(vk);
+    if (!time || !own || machine.keyboard->claims(vk)) return false;
+    if (own_keys_held[vk]) return true;
+    own_keys_held[vk] = true;
+    if (own->command == command::WARP && own->held) {
+        time->hold_warp(true);
+    } else if (own->command == command::REWIND && own->held) {
+        time->hold_rewind(true);
+    } else {
+        desktop().dispatch_message({platform::Window::main, platform::WM_COMMAND, own->command, 0});
+        return true;
+    }
+    show_time_state();
+    return true;
+}
+
+bool MainWindow::own_key_up(uint8_t vk) {
+    if (!own_keys_held[vk]) return false;
+    own_keys_held[vk] = false;
+    const std::optional<CommandKey> own = command_key(vk);
+    if (own && own->held && own->command == command::WARP) time->hold_warp(false);
+    if (own && own->held && own->command == command::REWIND) time->hold_rewind(false);
+    show_time_state();
+    return true;
+}
+
+void MainWindow::time_command(uint32_t id) {
+    if (!time) return;
+    switch (id) {
+        case command::PAUSE: time->toggle_pause(); break;
+        case command::STEP_FRAME: time->step_frame(); break;
+        case command::WARP: time->toggle_warp(); break;
+        case command::REWIND: time->rewind_one_second(); break;
+        default: return;
+    }
+    show_time_state();
+    desktop().invalidate(platform::Window::screen, false);
+}
+
+void MainWindow::show_time_state() {
+    check(command::PAUSE, time->paused());
+    check(command::WARP, time->warping());
 }
 
 intptr_t MainWindow::command(const platform::Message& message) {
@@ -114,14 +159,20 @@ intptr_t MainWindow::command(const platform::Message& message) {
         case command::MUTE_SOUND: toggle_mute(); break;
         case command::VOLUME:
             mute_sound();
-            run_volume_dialog();
+            if (machine.sound) run_volume_dialog(machine.sound->volume);
             resume_sound();
             break;
         case command::LOAD_KEY_ASSIGN: choose_key_assign(); break;
         // At once and without a question; the keyboard reads the program directory's ka.txt again.
         case command::RESET: machine.reset_machine(); break;
         case command::EXIT: desktop().destroy_window(platform::Window::main); break;
-        case command::LOAD_MZT: load_tape(tape.choose_read_tape()); break;
+        case command::LOAD_MZT: {
+            mute_sound();
+            const bool inserted = choose_read_tape(tape);
+            resume_sound();
+            load_tape(inserted);
+            break;
+        }
         case command::LOAD_REWIND:
             tape.rewind_read_tape();
             enable(command::LOAD_REWIND, false);
@@ -132,18 +183,22 @@ intptr_t MainWindow::command(const platform::Message& message) {
             enable(command::LOAD_REWIND, false);
             repaint();
             break;
-        case command::SAVE_MZT:
-            if (tape.choose_save_tape()) {
+        case command::SAVE_MZT: {
+            mute_sound();
+            const bool inserted = choose_save_tape(tape);
+            resume_sound();
+            if (inserted) {
                 enable(command::SAVE_EJECT, true);
                 enable(command::SAVE_REWIND, true);
                 enable(command::SAVE_FORWARD, false);
-            } else if (!tape.write_tape_inserted) {
+            } else if (!tape.save_tape_inserted) {
                 enable(command::SAVE_EJECT, false);
                 enable(command::SAVE_REWIND, false);
                 enable(command::SAVE_FORWARD, false);
             }
             repaint();
             break;
+        }
         case command::SAVE_REWIND: rewind_save_tape(); break;
         case command::SAVE_FORWARD:
             tape.forward_save_tape();
@@ -151,7 +206,7 @@ intptr_t MainWindow::command(const platform::Message& message) {
             enable(command::SAVE_FORWARD, false);
             break;
         case command::SAVE_EJECT:
-            tape.eject_write_tape();
+            tape.eject_save_tape();
             enable(command::SAVE_EJECT, false);
             enable(command::SAVE_REWIND, false);
             enable(command::SAVE_FORWARD, false);
@@ -167,6 +222,18 @@ intptr_t MainWindow::command(const platform::Message& message) {
             resume_sound();
             break;
         case command::TAPE_NOTIFY: tape_notice(message.lparam); break;
+        case command::PAUSE:
+        case command::STEP_FRAME:
+        case command::WARP:
+        case command::REWIND: time_command(static_cast<uint32_t>(message.wparam & 0xFFFF)); break;
+        case command::SAVE_STATE:
+        case command::LOAD_STATE:
+        case command::SLOT_1:
+        case command::SLOT_1 + 1:
+        case command::SLOT_1 + 2:
+        case command::SLOT_1 + 3:
+        case command::SAVE_STATE_FILE:
+        case command::LOAD_STATE_FILE: state_command(static_cast<uint32_t>(message.wparam & 0xFFFF)); break;
         default: return desktop().default_window_procedure(message);
     }
     return 0;
@@ -198,7 +265,7 @@ void MainWindow::load_tape(bool inserted) {
 }
 
 void MainWindow::rewind_save_tape() {
-    if (!machine.memory->tape.rewind_save_tape()) return;
+    if (!::rewind_save_tape(machine.memory->tape)) return;
     enable(command::SAVE_REWIND, false);
     enable(command::SAVE_FORWARD, true);
 }
@@ -227,32 +294,30 @@ void MainWindow::set_clock(bool slow) {
     host.settings.clock_digit = slow ? '1' : '0';
     check(command::CLOCK_2_MHZ, slow);
     check(command::CLOCK_3_57_MHZ, !slow);
-    host.cpu_clock_hz = slow ? CLOCK_SLOW_HZ : CLOCK_STANDARD_HZ;
+    machine.clock.cpu_clock_hz = slow ? MachineClock::slow_hz : MachineClock::standard_hz;
 }
 
 void MainWindow::set_frame_rate(uint32_t chosen) {
     struct Rate {
         uint32_t id;
         char digit;
-        int32_t frame_skip;
     };
-    for (const Rate& rate : {Rate{command::MAX_60_FPS, '0', 1}, Rate{command::MAX_30_FPS, '1', 2},
-                             Rate{command::MAX_15_FPS, '2', 4}}) {
+    for (const Rate& rate : {Rate{command::MAX_60_FPS, '0'}, Rate{command::MAX_30_FPS, '1'}, Rate{command::MAX_15_FPS, '2'}}) {
         check(rate.id, rate.id == chosen);
         if (rate.id != chosen) continue;
         host.settings.frame_skip_digit = rate.digit;
-        host.frame_skip = rate.frame_skip;
+        host.frame_skip = frame_skip_for(rate.digit);
     }
 }
 
 void MainWindow::toggle_mute() {
     const bool muted = host.settings.mute_digit != '1';
     host.settings.mute_digit = muted ? '1' : '0';
-    if (host.sound) {
+    if (machine.sound) {
         if (muted) {
-            host.sound->mute();
+            machine.sound->mute();
         } else {
-            host.sound->unmute();
+            machine.sound->unmute();
         }
     }
     check(command::MUTE_SOUND, muted);
@@ -269,4 +334,111 @@ void MainWindow::toggle_stretch() {
 void MainWindow::repaint() {
     desktop().invalidate(platform::Window::main, true);
     desktop().update_window(platform::Window::main);
+}
+
+void MainWindow::mute_sound() {
+    if (machine.sound) machine.sound->mute();
+}
+
+// After a menu or a modal dialog closes: the sound again, unless the user has muted it.
+void MainWindow::resume_sound() {
+    if (machine.sound && host.settings.mute_digit != '1') machine.sound->unmute();
+}
+
+// The wave output finished a buffer: the next one is queued and the played one counted.
+void MainWindow::on_wave_buffer_done() {
+    if (!sound_output) return;
+    sound_output->refill();
+    host.sound_buffers_played += 1;
+}
+
+void MainWindow::use_slots(StateSlots* state_slots) {
+    slots = state_slots;
+    show_slots();
+}
+
+void MainWindow::state_command(uint32_t id) {
+    if (!slots) return;
+    std::string message;
+    std::vector<std::string> notes;
+    if (id >= command::SLOT_1 && id < command::SLOT_1 + StateSlots::count) {
+        slots->current = static_cast<int>(id - command::SLOT_1) + 1;
+        tell("Slot " + std::to_string(slots->current));
+    } else if (id == command::SAVE_STATE) {
+        if (slots->save(machine, slots->current, message)) {
+            tell(message);
+        } else {
+            desktop().message_box(platform::Window::main, message, "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+        }
+    } else if (id == command::LOAD_STATE) {
+        if (slots->load(machine, slots->current, message, notes)) {
+            tell(message);
+            after_state_loaded(notes);
+        } else {
+            desktop().message_box(platform::Window::main, message, "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+        }
+    } else {
+        state_file_command(id == command::SAVE_STATE_FILE);
+    }
+    show_slots();
+}
+
+void MainWindow::state_file_command(bool save) {
+    platform::FileDialog dialog;
+    dialog.owner = platform::Window::main;
+    dialog.title = save ? "Save State" : "Load State";
+    dialog.filters = {{"States (*.pvstate)", "*.pvstate"}, {"All Files (*.*)", "*.*"}};
+    dialog.initial_directory = directory_part(slots->path(1));
+    mute_sound();
+    const bool chosen = save ? desktop().save_file_dialog(dialog) : desktop().open_file_dialog(dialog);
+    resume_sound();
+    if (!chosen) return;
+    std::string error;
+    std::vector<std::string> notes;
+    const bool done = save ? state::save_state_file(machine, dialog.file_name, error)
+                           : state::load_state_file(machine, dialog.file_name, error, notes);
+    if (!done) {
+        desktop().message_box(platform::Window::main, std::string(save ? "The state was not saved: " : "The state was not loaded: ") + error,
+                              "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+        return;
+    }
+    tell(std::string(save ? "State saved to " : "State loaded from ") + dialog.file_name);
+    if (!save) after_state_loaded(notes);
+}
+
+// The slots' items with their times of saving, the current one checked.
+void MainWindow::show_slots() {
+    if (!slots) return;
+    for (int slot = 1; slot <= StateSlots::count; ++slot) {
+        const uint32_t id = command::SLOT_1 + static_cast<uint32_t>(slot - 1);
+        const std::string label = slots->save_label(slot);
+        desktop().set_menu_item_text(id, "Slot " + std::to_string(slot) + label.substr(label.find(" (")) +
+                                             " (Keypad " + std::to_string(slot) + ")");
+        check(id, slot == slots->current);
+    }
+}
+
+// A restored machine: its clock in the Clock menu and the settings, its tapes in the Load and
+// Save menus, the keys held now let go, and what could not come back said.
+void MainWindow::after_state_loaded(const std::vector<std::string>& notes) {
+    const bool slow = machine.clock.cpu_clock_hz == MachineClock::slow_hz;
+    host.settings.clock_digit = slow ? '1' : '0';
+    check(command::CLOCK_2_MHZ, slow);
+    check(command::CLOCK_3_57_MHZ, !slow);
+    const DataRecorder& tape = machine.memory->tape;
+    enable(command::LOAD_EJECT, tape.read_tape_inserted);
+    enable(command::LOAD_REWIND, tape.read_tape_inserted && tape.read_position != 0);
+    enable(command::SAVE_EJECT, tape.save_tape_inserted);
+    enable(command::SAVE_REWIND, tape.save_tape_inserted);
+    enable(command::SAVE_FORWARD, false);
+    release_held_keys();
+    for (const std::string& note : notes) {
+        desktop().message_box(platform::Window::main, note, "Pellanvortix", platform::Buttons::ok, platform::Icon::none);
+    }
+    desktop().invalidate(platform::Window::screen, false);
+}
+
+void MainWindow::tell(const std::string& message) {
+    host.status_message = message;
+    repaint();
 }

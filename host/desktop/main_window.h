@@ -7,7 +7,16 @@
 
 #include "platform/platform.h"
 
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "host/desktop/command_keys.h"
+
 struct Machine;
+class SoundOutput;
+class TimeControls;
+class StateSlots;
 
 class MainWindow {
 public:
@@ -15,10 +24,17 @@ public:
 
     intptr_t procedure(const platform::Message& message);
 
+    // What plays the machine's sound, once it is open.
+    SoundOutput* sound_output = nullptr;
+    // Pause, warp and rewind, once the frame loop has them.
+    TimeControls* time = nullptr;
+    // The State menu's slots, once the states folder is known.
+    void use_slots(StateSlots* state_slots);
+
 private:
     void create();
     void paint();
-    void key_down(uintptr_t vk);
+    void key_down(uintptr_t vk, bool right_shift);
     void key_up(uintptr_t vk);
     void release_held_keys();
     intptr_t command(const platform::Message& message);
@@ -31,6 +47,20 @@ private:
     void toggle_mute();
     void toggle_stretch();
     static void repaint();
+    void mute_sound();
+    void resume_sound();
+    void on_wave_buffer_done();
+    bool own_key_down(uint8_t vk);
+    bool own_key_up(uint8_t vk);
+    void time_command(uint32_t id);
+    void show_time_state();
+    void state_command(uint32_t id);
+    void state_file_command(bool save);
+    void show_slots();
+    void after_state_loaded(const std::vector<std::string>& notes);
+    void tell(const std::string& message);
 
     Machine& machine;
+    StateSlots* slots = nullptr;
+    std::bitset<256> own_keys_held;
 };

@@ -82,6 +82,15 @@ platform::MainWindowDescription main_window() {
                               item(command::MAX_15_FPS, "Max 15FPS(&4)"), separator(),
                               item(command::STRETCH, "Stretch", true)}),
         popup("Help(&H)", {item(command::ABOUT, "About(&A)")}),
+        popup("Time(&T)", {item(command::PAUSE, "Pause (Pause)"), item(command::STEP_FRAME, "Step one frame (Scroll Lock)"),
+                           item(command::WARP, "Warp (Keypad +, held)"),
+                           item(command::REWIND, "Rewind one second (Keypad -, held)")}),
+        popup("State(&A)", {item(command::SAVE_STATE, "Save state (Keypad *)"),
+                            item(command::LOAD_STATE, "Load state (Keypad /)"), separator(),
+                            item(command::SLOT_1, "Slot 1 (Keypad 1)", true), item(command::SLOT_1 + 1, "Slot 2 (Keypad 2)"),
+                            item(command::SLOT_1 + 2, "Slot 3 (Keypad 3)"), item(command::SLOT_1 + 3, "Slot 4 (Keypad 4)"),
+                            separator(), item(command::SAVE_STATE_FILE, "Save state to file..."),
+                            item(command::LOAD_STATE_FILE, "Load state from file...")}),
     };
     description.accelerators = {
         {platform::Accelerator::Key::character, '/', true, command::ABOUT},

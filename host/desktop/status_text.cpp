@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/host_state.h"
-#include "tape/data_recorder.h"
+#include "host/machine.h"
 
 namespace {
 
@@ -27,17 +27,18 @@ std::string file_name_part(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::array<std::string, 2> status_lines(const DataRecorder& tape) {
+std::array<std::string, 2> status_lines(const Machine& machine) {
+    const DataRecorder& tape = machine.memory->tape;
     const std::string read_file = file_name_part(tape.read_tape_path);
-    const std::string save_file = file_name_part(tape.write_tape_path);
-    const int32_t* rows = host.last_row_bits;
+    const std::string save_file = file_name_part(tape.save_tape_path);
+    const int32_t* rows = machine.keyboard->last_row_bits;
     // The emulated seconds as the sound last saw them, from the low 32 bits of the time.
-    const auto synthesis_time = static_cast<int32_t>(static_cast<uint32_t>(host.last_synthesis_time_us));
+    const auto synthesis_time = static_cast<int32_t>(static_cast<uint32_t>(machine.sound->last_synthesis_time_us));
     return {
         formatted("CPU:%5.1lf/FPS:%5.1lf/%02x:%02x Read File:%s", host.cpu_percent, host.fps,
                   static_cast<unsigned>(host.last_key_down), static_cast<unsigned>(host.last_key_up),
                   read_file.c_str()) +
-            trailing_blanks,
+            (host.status_message.empty() ? "" : "  " + host.status_message) + trailing_blanks,
         formatted("%02x %02x %02x %02x %02x %02x %02x %02x %02x %02x %d %d Save File:%s", rows[0], rows[1],
                   rows[2], rows[3], rows[4], rows[5], rows[6], rows[7], rows[8], rows[9],
                   host.sound_buffers_played / 10, synthesis_time / 1'000'000, save_file.c_str()) +

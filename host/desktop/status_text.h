@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-class DataRecorder;
+struct Machine;
 
 // The part of a path after its last '/': the whole path when it has none.
 std::string file_name_part(const std::string& path);
 
-std::array<std::string, 2> status_lines(const DataRecorder& tape);
+std::array<std::string, 2> status_lines(const Machine& machine);

@@ -79,6 +79,10 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
             path(o.load_tape);
         } else if (name == "--save") {
             path(o.save_tape);
+        } else if (name == "--load-state") {
+            path(o.load_state);
+        } else if (name == "--save-state") {
+            path(o.save_state);
         } else if (name == "--screenshot") {
             path(o.screenshot);
         } else if (name == "--text") {
@@ -129,6 +133,10 @@ Runs the machine headless for a number of frames and writes what was asked at th
                        skipped. An event is delivered before its frame runs.
   --load FILE          insert FILE as the read tape (an MZT image)
   --save FILE          insert FILE as the save tape
+  --load-state FILE    before the first frame, put the machine in the state saved in FILE (its
+                       tapes come back with it, then --load and --save insert theirs); frame
+                       numbers of the other options still count from the run's first frame
+  --save-state FILE    after the last frame, save the machine's whole state to FILE
   --screenshot FILE    write the screen at the end as a 320 x 200 RGB PNG
   --text               print the text video RAM at the end: 25 lines of 40 hex display codes
   --dump ADDR:LEN      print LEN bytes from ADDR (both hex) as the processor sees memory at the

@@ -27,6 +27,8 @@ struct Options {
     std::optional<std::string> keys_file;
     std::optional<std::string> load_tape;
     std::optional<std::string> save_tape;
+    std::optional<std::string> load_state;
+    std::optional<std::string> save_state;
     std::optional<std::string> screenshot;
     bool print_text = false;
     std::vector<DumpRequest> dumps;

@@ -3,25 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "tape/signal/wav_file.h"
+
 namespace runner {
 
 namespace {
 
-constexpr uint64_t header_bytes = 44;
-constexpr uint64_t max_data_bytes = 0xFFFFFFFFull - (header_bytes - 8);
-
 void put16(uint8_t*& out, uint32_t value) {
     *out++ = static_cast<uint8_t>(value);
     *out++ = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(uint8_t*& out, uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
-void put_tag(uint8_t*& out, const char (&tag)[5]) {
-    for (int i = 0; i < 4; ++i) *out++ = static_cast<uint8_t>(tag[i]);
 }
 
 }  // namespace
@@ -55,23 +45,12 @@ void WavRecording::append(const int16_t* data, size_t count) {
 
 bool WavRecording::write_wav(std::FILE* out, int32_t sample_rate) const {
     uint64_t data_bytes = samples * 2;
-    if (!spool || spool_failed || data_bytes > max_data_bytes || std::fflush(spool) != 0) return false;
+    if (!spool || spool_failed || data_bytes > tape_signal::LARGEST_WAV_DATA_BYTES || std::fflush(spool) != 0) {
+        return false;
+    }
 
-    std::array<uint8_t, header_bytes> header;
-    uint8_t* p = header.data();
-    put_tag(p, "RIFF");
-    put32(p, static_cast<uint32_t>(header_bytes - 8 + data_bytes));
-    put_tag(p, "WAVE");
-    put_tag(p, "fmt ");
-    put32(p, 16);
-    put16(p, 1);  // PCM
-    put16(p, 1);  // mono
-    put32(p, static_cast<uint32_t>(sample_rate));
-    put32(p, static_cast<uint32_t>(sample_rate) * 2);  // bytes per second
-    put16(p, 2);   // block alignment
-    put16(p, 16);  // bits per sample
-    put_tag(p, "data");
-    put32(p, static_cast<uint32_t>(data_bytes));
+    const tape_signal::WavFormat format{static_cast<uint32_t>(sample_rate), 16, 1};
+    const auto header = tape_signal::wav_header(format, static_cast<uint32_t>(data_bytes));
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return false;
 
     std::rewind(spool);

@@ -117,6 +117,7 @@ void DesktopPlatform::when_display_lost(std::function<void()> last_duties) {
 
 DesktopPlatform::DesktopPlatform(bool evdev_keycodes)
     : keys(evdev_keycodes), wave(APPLICATION_NAME), font(status_font(STATUS_LINE_HEIGHT)) {
+    wave.wake = [] { g_main_context_wakeup(nullptr); };
     // Ctrl-C and SIGTERM close the main window as its close button does.
     for (int signal_number : {SIGINT, SIGTERM}) {
         signal_sources.push_back(g_unix_signal_add(
@@ -161,6 +162,22 @@ void DesktopPlatform::post_finished_wave_buffers() {
 bool DesktopPlatform::message_waiting() {
     post_finished_wave_buffers();
     return !posted.empty() || quit_code || g_main_context_pending(nullptr);
+}
+
+// One blocking turn of GTK's loop, cut short by a timer of our own; a wave buffer coming back
+// from SDL's thread wakes it too (SdlWaveOutput wakes the loop's context).
+void DesktopPlatform::wait_message(uint32_t timeout_ms) {
+    if (message_waiting()) return;
+    bool timed_out = false;
+    const guint timer = g_timeout_add(
+        timeout_ms,
+        +[](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timed_out);
+    g_main_context_iteration(nullptr, TRUE);
+    if (!timed_out) g_source_remove(timer);
 }
 
 bool DesktopPlatform::get_message(Message& message) {
@@ -410,6 +427,10 @@ void DesktopPlatform::check_menu_item(uint32_t id, bool checked) {
 
 void DesktopPlatform::enable_menu_item(uint32_t id, bool enabled) {
     if (menu_bar) menu_bar->enable(id, enabled);
+}
+
+void DesktopPlatform::set_menu_item_text(uint32_t id, const std::string& text) {
+    if (menu_bar) menu_bar->set_text(id, text);
 }
 
 void DesktopPlatform::on_menu_command(uint32_t id) { deliver(Window::main, WM_COMMAND, id); }

@@ -53,6 +53,7 @@ public:
 
     void post_message(const Message& message) override;
     bool message_waiting() override;
+    void wait_message(uint32_t timeout_ms) override;
     bool get_message(Message& message) override;
     void post_quit(int exit_code) override;
     void dispatch_message(const Message& message) override;
@@ -69,6 +70,7 @@ public:
 
     void check_menu_item(uint32_t id, bool checked) override;
     void enable_menu_item(uint32_t id, bool enabled) override;
+    void set_menu_item_text(uint32_t id, const std::string& text) override;
 
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
@@ -110,7 +112,6 @@ private:
 
     void deliver(Window window, uint32_t id, uintptr_t wparam = 0, intptr_t lparam = 0);
     std::optional<uint32_t> accelerator_command(uint32_t keyval, uint8_t virtual_key, uint32_t modifiers) const;
-    void invalidate_client(const Rect& area, bool outside);
     Rect screen_area() const;
     void post_finished_wave_buffers();
     void paint(Window window, cairo_t* cr);

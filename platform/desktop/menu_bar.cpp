@@ -102,6 +102,13 @@ void MenuBar::enable(uint32_t id, bool enabled) {
     if (item != items.end()) gtk_widget_set_sensitive(item->second.widget, enabled);
 }
 
+void MenuBar::set_text(uint32_t id, const std::string& text) {
+    auto item = items.find(id);
+    if (item == items.end()) return;
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item->second.widget), TRUE);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item->second.widget), mnemonic_label(text).c_str());
+}
+
 void MenuBar::forget_widgets() {
     items.clear();
     bar = nullptr;

@@ -29,6 +29,7 @@ public:
     GtkWidget* widget() const { return bar; }
     void check(uint32_t id, bool checked);
     void enable(uint32_t id, bool enabled);
+    void set_text(uint32_t id, const std::string& text);
     // The widgets are gone with their window: later calls change nothing.
     void forget_widgets();
 

@@ -145,6 +145,7 @@ void SdlWaveOutput::play(Uint8* stream, int length) {
         (finished_last ? finished_last->link : finished_first) = &buffer;
         finished_last = &buffer;
         finished_waiting.store(true, std::memory_order_release);
+        if (wake) wake();
     }
     std::memset(stream, silence, left);
 }

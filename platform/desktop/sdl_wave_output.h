@@ -43,6 +43,10 @@ public:
     // Hands over the buffers that finished playing, oldest first, each marked done.
     void take_finished(const std::function<void(WaveBuffer&)>& done);
 
+    // Called on SDL's audio thread when a buffer has finished, so that a main thread waiting
+    // for messages wakes; it must be safe to call from another thread.
+    void (*wake)() = nullptr;
+
 private:
     static void SDLCALL play_callback(void* output, Uint8* stream, int length);
     void play(Uint8* stream, int length);  // on SDL's audio thread

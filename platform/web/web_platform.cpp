@@ -23,6 +23,9 @@ void WebPlatform::post_message(const Message& message) { messages.push_back(mess
 
 bool WebPlatform::message_waiting() { return !messages.empty(); }
 
+// The page's thread never blocks: the browser's animation frames pace it.
+void WebPlatform::wait_message(uint32_t) {}
+
 bool WebPlatform::get_message(Message& message) {
     if (messages.empty()) return false;
     message = messages.front();
@@ -47,6 +50,7 @@ void WebPlatform::invalidate(Window, bool) {}
 void WebPlatform::update_window(Window) {}
 void WebPlatform::check_menu_item(uint32_t, bool) {}
 void WebPlatform::enable_menu_item(uint32_t, bool) {}
+void WebPlatform::set_menu_item_text(uint32_t, const std::string&) {}
 void WebPlatform::draw_text(const Rect&, const std::string&, uint32_t, uint32_t) {}
 void WebPlatform::stretch_pixels(const uint32_t*, int32_t, int32_t, int32_t, int32_t) {}
 

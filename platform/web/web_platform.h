@@ -1,7 +1,8 @@
 // The platform layer of the page: the browser draws, plays and asks through its own page
-// script, so here windows, menus, painting and dialogs do nothing, message boxes and posted
-// messages go to hooks that the page's glue sets, and the wave output is not opened (the page
-// plays the sound stream's samples as they are made, see web/web_main.cpp).
+// script, so here windows, menus, painting and dialogs do nothing, message boxes go to a hook
+// that the page's glue sets, posted messages wait in a queue the glue reads, nothing ever waits
+// or sleeps, and the wave output is not opened (the page plays the sound stream's samples as they
+// are made, see web/web_main.cpp).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ public:
 
     void post_message(const Message& message) override;
     bool message_waiting() override;
+    void wait_message(uint32_t timeout_ms) override;
     bool get_message(Message& message) override;
     void post_quit(int exit_code) override;
     void dispatch_message(const Message& message) override;
@@ -40,6 +42,7 @@ public:
 
     void check_menu_item(uint32_t id, bool checked) override;
     void enable_menu_item(uint32_t id, bool enabled) override;
+    void set_menu_item_text(uint32_t id, const std::string& text) override;
 
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,

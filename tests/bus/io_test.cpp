@@ -119,7 +119,7 @@ TEST_F(MemoryTest, MachinePortMapThroughIo) {
     EXPECT_EQ(memory->read_memory8(0x0000), 0x00u);  // RAM now
 
     io->write_port8(0x1203, 0x77);  // OUT (C),A with B = 0x12
-    EXPECT_EQ(memory->ram_file.ram_file[0], 0x77);
+    EXPECT_EQ(memory->ram_file.peek(0), 0x77);
     EXPECT_EQ(io->read_port8(0x0100), 0x01u);  // RAM-file address low byte
     EXPECT_EQ(io->read_port8(0x10), 0xFFu);
 }

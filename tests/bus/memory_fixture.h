@@ -11,7 +11,6 @@
 
 #include "bus/memory.h"
 #include "tests/support/case_name.h"
-#include "host/host_state.h"
 #include "tests/support/recording_device.h"
 #include "tests/support/temporary_directory.h"
 
@@ -27,13 +26,11 @@ inline std::vector<uint8_t> rom_pattern(size_t size) {
 class MemoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = HostState{};
         ASSERT_FALSE(rom_directory.path.empty());
-        host.program_directory = rom_directory.path.string() + "/";
-        host.program_directory_computed = true;
         rom_directory.write("IPL.ROM", rom_pattern(4096));
 
-        memory = std::make_unique<MEMORY>();
+        memory = std::make_unique<MEMORY>(clock);
+        memory->rom_path = rom_directory.file("IPL.ROM");
         memory->initialize();
         memory->reset();
         memory->ppi = &ppi;
@@ -44,6 +41,7 @@ protected:
     void out(uint32_t port) { memory->write_port8(port, 0x00); }
 
     TemporaryDirectory rom_directory;
+    MachineClock clock;
     RecordingDevice ppi;
     std::unique_ptr<MEMORY> memory;
 };

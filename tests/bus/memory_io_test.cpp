@@ -129,7 +129,7 @@ TEST_F(MemoryTest, TimerWindowReachesTheTimerThroughTheMirror) {
     memory->write_memory8(0xE014, 0x42);  // counter 0's count
     memory->write_memory8(0xFFF5, 0x05);  // counter 1, first byte
     EXPECT_EQ(memory->timer->reload1, 0x05u);
-    host.emulated_time_us = 2;  // the clock after the write, when the count is loaded
+    clock.emulated_time_us = 2;  // the clock after the write, when the count is loaded
     EXPECT_EQ(memory->read_memory8(0xE004), 0x42u);
     EXPECT_TRUE(ppi.accesses.empty());
 }

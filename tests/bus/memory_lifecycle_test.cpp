@@ -18,12 +18,8 @@ struct RomFileCase {
 
 class MonitorRomLoading : public ::testing::TestWithParam<RomFileCase> {
 protected:
-    void SetUp() override {
-        host = HostState{};
-        host.program_directory = directory.path.string() + "/";
-        host.program_directory_computed = true;
-    }
     TemporaryDirectory directory;
+    MachineClock clock;
 };
 
 TEST_P(MonitorRomLoading, FillsWhatTheFileHoldsAndLeavesTheRestAllOnes) {
@@ -31,9 +27,10 @@ TEST_P(MonitorRomLoading, FillsWhatTheFileHoldsAndLeavesTheRestAllOnes) {
     if (test.kind == RomFileCase::file) directory.write("IPL.ROM", rom_pattern(test.size));
     if (test.kind == RomFileCase::directory) std::filesystem::create_directory(directory.path / "IPL.ROM");
 
-    auto memory = std::make_unique<MEMORY>();
+    auto memory = std::make_unique<MEMORY>(clock);
+    memory->rom_path = directory.file("IPL.ROM");
     memory->initialize();
-    EXPECT_EQ(memory->file_path, host.program_directory + "IPL.ROM");
+    EXPECT_EQ(memory->file_path, directory.file("IPL.ROM"));
     for (size_t i = 0; i < memory->rom_image.size(); ++i) {
         uint8_t expected = i < test.expected_loaded ? rom_pattern_byte(i) : 0xFF;
         ASSERT_EQ(memory->rom_image[i], expected) << "byte " << i;
@@ -96,16 +93,16 @@ TEST_F(MemoryTest, ResetRestoresPowerOnStateButKeepsRamAndRamFile) {
 
 TEST_F(MemoryTest, InitializeClearsRamAndRamFile) {
     memory->ram[0x8000] = 0x12;
-    memory->ram_file.ram_file[0xABCDEF] = 0x34;
+    memory->ram_file.poke(0xABCDEF, 0x34);
     memory->initialize();
     EXPECT_EQ(memory->ram[0x8000], 0x00);
-    EXPECT_EQ(memory->ram_file.ram_file[0xABCDEF], 0x00);
+    EXPECT_EQ(memory->ram_file.peek(0xABCDEF), 0x00);
+    EXPECT_EQ(memory->ram_file.page(0xAB), nullptr) << "its pages are let go";
 }
 
 TEST(MemoryBeforeReset, ReadsAndWritesPlainRam) {
-    host = HostState{};
-    host.program_directory_computed = true;
-    auto memory = std::make_unique<MEMORY>();
+    MachineClock clock;
+    auto memory = std::make_unique<MEMORY>(clock);
     memory->write_memory8(0xE008, 0x99);
     EXPECT_EQ(memory->read_memory8(0xE008), 0x99u);
     EXPECT_EQ(memory->ram[0xE008], 0x99);

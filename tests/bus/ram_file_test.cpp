@@ -45,7 +45,7 @@ TEST(RamFile, DataPortReadsAndWritesTheAddressedByte) {
     file->write_port(1, 0x34);
     file->write_port(0, 0x12);
     file->write_port(3, 0xAB);
-    EXPECT_EQ(file->ram_file[0x563412], 0xAB);
+    EXPECT_EQ(file->peek(0x563412), 0xAB);
     EXPECT_EQ(file->read_port(0), 0x13);
     EXPECT_EQ(file->read_port(1), 0x34);
     EXPECT_EQ(file->read_port(2), 0x56);
@@ -58,8 +58,8 @@ TEST(RamFile, DataPortReadsAndWritesTheAddressedByte) {
 
 TEST(RamFile, TopByteThenWrapsToZero) {
     auto file = std::make_unique<RamFile>();
-    file->ram_file[0xFFFFFF] = 0x5C;
-    file->ram_file[0x000000] = 0xC5;
+    file->poke(0xFFFFFF, 0x5C);
+    file->poke(0x000000, 0xC5);
     file->ram_file_address = 0xFFFFFF;
     EXPECT_EQ(file->read_port(3), 0x5C);
     EXPECT_EQ(file->read_port(0), 0x00);
@@ -77,7 +77,7 @@ TEST(RamFile, UnusedPortsReadAllOnes) {
 TEST_F(MemoryTest, RamFileSitsBehindPortsZeroToThree) {
     memory->write_port8(0x1200, 0x10);  // the high byte of the bus address travels along
     memory->write_port8(0x0003, 0x66);
-    EXPECT_EQ(memory->ram_file.ram_file[0x000010], 0x66);
+    EXPECT_EQ(memory->ram_file.peek(0x000010), 0x66);
     EXPECT_EQ(memory->read_port8(0x3400), 0x11u);
     EXPECT_EQ(memory->read_port8(0x04), 0xFFu);
     EXPECT_EQ(memory->read_port8(0xE0), 0xFFu);

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "chips/i8255.h"
-#include "host/host_state.h"
-#include "platform/headless_platform.h"
 #include "sound/sound_stream.h"
 #include "tests/support/recording_device.h"
 
@@ -26,11 +24,8 @@ constexpr uint32_t CONTROL = 3;
 class I8253Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = HostState{};
-        platform::install(&headless);
-        sound = std::make_unique<SoundStream>();
-        host.sample_ring.assign(static_cast<size_t>(6 * host.buffer_samples), 0);
-        host.sound = sound.get();
+        sound = std::make_unique<SoundStream>(clock, 48000, 4800);
+        timer.sound = sound.get();
 
         ppi.reset();
         ppi.write_port8(3, 0x8A);
@@ -38,12 +33,6 @@ protected:
         timer.irq_signal = 0;
         timer.irq_mask = 1;
         timer.ppi = &ppi;
-    }
-    void TearDown() override {
-        host.sound = nullptr;
-        sound.reset();
-        platform::install(nullptr);
-        host = HostState{};
     }
 
     void write_count(uint32_t port, uint32_t count) {
@@ -59,17 +48,17 @@ protected:
         return (timer.read_port8(port) << 8) | low;
     }
 
-    platform::HeadlessPlatform headless;
+    MachineClock clock;
     std::unique_ptr<SoundStream> sound;
     I8255 ppi;
-    I8253 timer;
+    I8253 timer{clock};
     RecordingDevice interrupt_line;
 };
 
 // Counter 0 at the emulated time the test sets: its clock is a quarter of 3,579,545 Hz.
 class Counter0Test : public I8253Test {
 protected:
-    void at_us(int64_t us) { host.emulated_time_us = us; }
+    void at_us(int64_t us) { clock.emulated_time_us = us; }
     static int64_t tick_at_us(int64_t us) { return I8253::counter0_tick_at(us * 1000); }
     // The speaker's average drive over [from_us, to_us).
     double average_drive(int64_t from_us, int64_t to_us) const {
@@ -81,7 +70,7 @@ protected:
         timer.write_speaker_gate(true);
     }
     std::vector<int16_t> ring(int64_t from, int64_t to) const {
-        return {host.sample_ring.begin() + from, host.sample_ring.begin() + to};
+        return {sound->sample_ring.begin() + from, sound->sample_ring.begin() + to};
     }
     // From the sample where the tone stopped on, each sample is at most the step the stop
     // made, dying away with the high-pass: silence within a fraction of a second.
@@ -91,7 +80,7 @@ protected:
         const double pole = std::exp(-2.0 * std::numbers::pi * 5.0 / 48000);
         double bound = 2 * 8191;
         for (size_t i = stop; i < 27'840; ++i, bound *= pole) {
-            ASSERT_LE(std::abs(host.sample_ring[i]), bound + 1) << "sample " << i;
+            ASSERT_LE(std::abs(sound->sample_ring[i]), bound + 1) << "sample " << i;
         }
         EXPECT_EQ(ring(26'000, 27'840), std::vector<int16_t>(1840, 0));
     }
@@ -143,7 +132,7 @@ TEST_F(Counter0Test, SpeakerIsTheOutputWhileTheGateIsSet) {
 }
 
 TEST_F(Counter0Test, WorksWithoutASoundStream) {
-    host.sound = nullptr;
+    timer.sound = nullptr;
     start_plain_tone(0x300);
     at_us(10);
     timer.write_port8(CONTROL, 0x30);
@@ -203,7 +192,7 @@ TEST_F(I8253Test, CountersOneAndTwoReadTheirRunningValue) {
     run_lines(3);
     EXPECT_EQ(read_count(COUNTER1), 0x1231u);
 
-    I8253 fresh;
+    I8253 fresh{clock};
     fresh.on_event(0, 0);
     EXPECT_EQ(fresh.read_port8(COUNTER1), 0xFFu) << "a stopped counter 1 falls below zero";
     EXPECT_EQ(fresh.read_port8(COUNTER1), 0xFFu);

@@ -13,7 +13,7 @@
 #include "bus/memory.h"
 #include "cpu/z80.h"
 #include "device/device.h"
-#include "host/host_state.h"
+#include "device/machine_clock.h"
 #include "tests/support/recording_device.h"
 
 struct PortAccess {
@@ -26,15 +26,17 @@ struct PortAccess {
 // Answers port reads with `read_value` and logs every access with the emulated time it sees.
 class RecordingPorts final : public DEVICE {
 public:
+    explicit RecordingPorts(const MachineClock& machine_clock) : clock(machine_clock) {}
     void write_port8(uint32_t port, uint32_t value) override {
-        log.push_back({true, port, value, current_emulated_time_us()});
+        log.push_back({true, port, value, clock.now_us()});
         if (on_write) on_write();
     }
     uint32_t read_port8(uint32_t port) override {
-        log.push_back({false, port, read_value, current_emulated_time_us()});
+        log.push_back({false, port, read_value, clock.now_us()});
         return read_value;
     }
 
+    const MachineClock& clock;
     std::vector<PortAccess> log;
     uint32_t read_value = 0xFF;
     std::function<void()> on_write;
@@ -59,7 +61,6 @@ protected:
     static constexpr uint16_t stack_top = 0xF000;
 
     void SetUp() override {
-        host = HostState{};
         cpu.memory = memory.get();
         cpu.io = &ports;
         cpu.irq_controller = &controller;
@@ -86,8 +87,9 @@ protected:
     }
 
     // The memory starts with both bank bits clear: 64 KB of plain RAM, all zero (NOPs).
-    std::unique_ptr<MEMORY> memory = std::make_unique<MEMORY>();
-    Z80 cpu;
-    RecordingPorts ports;
+    MachineClock clock;
+    std::unique_ptr<MEMORY> memory = std::make_unique<MEMORY>(clock);
+    Z80 cpu{clock};
+    RecordingPorts ports{clock};
     FakeInterruptController controller;
 };

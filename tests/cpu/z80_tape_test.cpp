@@ -2,7 +2,6 @@
 // outcome in A and the carry, and the RET that hands it to the caller.
 #include <vector>
 
-#include "platform/headless_platform.h"
 #include "tests/cpu/z80_fixture.h"
 #include "tests/support/temporary_directory.h"
 
@@ -14,12 +13,10 @@ class TapeHookTest : public Z80Test {
 protected:
     void SetUp() override {
         Z80Test::SetUp();
-        platform::install(&headless);
         memory->bank_state = MEMORY::BANK_MONITOR_ROM;
         memory->rebuild_pages();
         load(stack_top, {return_address & 0xFF, return_address >> 8});
     }
-    void TearDown() override { platform::install(nullptr); }
 
     // A read tape holding one file of `data` to be loaded at 0x3000.
     void insert_tape(const std::vector<uint8_t>& data) {
@@ -43,7 +40,6 @@ protected:
         return step();
     }
 
-    platform::HeadlessPlatform headless;
     TemporaryDirectory tape_directory;
 };
 

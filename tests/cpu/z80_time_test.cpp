@@ -11,8 +11,8 @@ class TimeTest : public Z80Test {
 protected:
     void SetUp() override {
         Z80Test::SetUp();
-        host.cpu_clock_hz = 1'000'000;  // one cycle per microsecond
-        host.emulated_time_us = 1000;
+        clock.cpu_clock_hz = 1'000'000;  // one cycle per microsecond
+        clock.emulated_time_us = 1000;
     }
 };
 
@@ -33,33 +33,33 @@ TEST_F(TimeTest, AccessesSeeTheirInstructionsStart) {
     ASSERT_EQ(ports.log.size(), expected.size());
     for (size_t index = 0; index < expected.size(); ++index)
         EXPECT_EQ(ports.log[index].time_us, expected[index]) << "access " << index;
-    EXPECT_EQ(host.emulated_time_us, 1000 + 64 + 21 + 16);
-    EXPECT_EQ(host.live_clock, nullptr);
+    EXPECT_EQ(clock.emulated_time_us, 1000 + 64 + 21 + 16);
+    EXPECT_EQ(clock.live_clock, nullptr);
 }
 
 TEST_F(TimeTest, StoredTimeTruncatesAndCarriesTheFractionToTheNextCall) {
-    host.cpu_clock_hz = 3'579'545;
+    clock.cpu_clock_hz = 3'579'545;
     cpu.execute(228);  // 57 NOPs, 228 cycles: 63.69 microseconds
-    EXPECT_EQ(host.emulated_time_us, 1063);
+    EXPECT_EQ(clock.emulated_time_us, 1063);
     cpu.execute(228);  // 127.39 microseconds in all
-    EXPECT_EQ(host.emulated_time_us, 1127);
+    EXPECT_EQ(clock.emulated_time_us, 1127);
 }
 
 TEST_F(TimeTest, ASecondOfScanLinesKeepsPaceWithTheCycles) {
-    host.cpu_clock_hz = 3'579'545;
+    clock.cpu_clock_hz = 3'579'545;
     constexpr int64_t lines = 262 * 60;
     for (int64_t line = 0; line < lines; ++line) cpu.execute(228);
-    EXPECT_EQ(host.emulated_time_us, 1000 + lines * 228 * 1'000'000 / 3'579'545);
+    EXPECT_EQ(clock.emulated_time_us, 1000 + lines * 228 * 1'000'000 / 3'579'545);
 }
 
 TEST_F(TimeTest, ClockIsLiveOnlyDuringExecute) {
     load_code({0xD3, 0x01});
     const EmulatedClock* during = nullptr;
-    ports.on_write = [&] { during = host.live_clock; };
+    ports.on_write = [&] { during = clock.live_clock; };
     cpu.execute(11);
     EXPECT_EQ(during, &cpu);
-    EXPECT_EQ(host.live_clock, nullptr);
-    EXPECT_EQ(current_emulated_time_us(), 1011);
+    EXPECT_EQ(clock.live_clock, nullptr);
+    EXPECT_EQ(clock.now_us(), 1011);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(word_by_bytes(*memory, address), word_by_bytes(reference, address));
     }
 
-    MEMORY reference;
+    MEMORY reference{clock};
 };
 
 TEST_P(WordAccessTest, ReadsGiveTheLowByteFirst) {

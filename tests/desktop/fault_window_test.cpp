@@ -2,10 +2,8 @@
 // Xvfb: its read tape deleted or replaced while inserted, its save tape's disk full, its
 // settings file unwritable at exit, no audio device, and its display going away.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/desktop/window_test_support.h"
+#include "tests/platform/window_test_support.h"
 #include "tests/rom/monitor_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -49,45 +48,6 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
         std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
-}
-
-// Mounts need a mount namespace of the test's own, so that none outlives it; only a process
-// that may mount (root) gets one.
-bool may_mount() {
-    static const bool allowed = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return allowed;
-}
-
-class Mount {
-public:
-    Mount(const fs::path& at, const char* type, const char* source, unsigned long flags, const char* options)
-        : target(at), mounted(mount(source, at.c_str(), type, flags, options) == 0) {}
-    ~Mount() {
-        if (mounted) umount2(target.c_str(), MNT_DETACH);
-    }
-    Mount(const Mount&) = delete;
-    Mount& operator=(const Mount&) = delete;
-    bool ok() const { return mounted; }
-
-private:
-    fs::path target;
-    bool mounted;
-};
-
-// A small filesystem of its own, at `at`.
-std::unique_ptr<Mount> small_filesystem(const fs::path& at, const std::string& size) {
-    fs::create_directories(at);
-    return std::make_unique<Mount>(at, "tmpfs", "tmpfs", 0, ("size=" + size).c_str());
-}
-
-// Fills the filesystem that holds `folder` to its last byte.
-void fill_up(const fs::path& folder) {
-    std::ofstream filler(folder / "filler", std::ios::binary);
-    const std::vector<char> block(512, 0x55);
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
-    filler.clear();
-    for (char one = 0; filler.write(&one, 1) && filler.flush();) {
-    }
 }
 
 class FaultTest : public ::testing::Test {
@@ -445,9 +405,8 @@ TEST_P(FaultSettingsTest, ProgramEndsInOrderAndTheFileIsNeverCutShort) {
     }
     if (c.kind == Kind::full_filesystem) fill_up(folder());
     if (c.kind == Kind::read_only_folder) {
-        read_only = std::make_unique<Mount>(folder(), nullptr, folder().c_str(), MS_BIND, nullptr);
-        ASSERT_TRUE(read_only->ok());
-        ASSERT_EQ(mount(nullptr, folder().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+        read_only = read_only_folder(folder());
+        ASSERT_TRUE(read_only);
     }
     start({}, c.kind == Kind::file_size_limit ? std::optional<rlim_t>(0) : std::nullopt);
     ASSERT_TRUE(eventually([&] { return cells(1).size() == 1; }));

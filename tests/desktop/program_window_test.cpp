@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/desktop/window_test_support.h"
+#include "tests/platform/window_test_support.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temporary_directory.h"
 

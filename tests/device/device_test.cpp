@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "host/host_state.h"
-#include "platform/headless_platform.h"
 #include "tests/support/recording_device.h"
 
 namespace {
@@ -153,44 +151,6 @@ TEST(SignalOutputsTest, AFullListRefusesFurtherEntriesInsteadOfOverrunning) {
     EXPECT_EQ(list.count, SignalOutputs::capacity);
     owner.send_outputs(list, 1);
     EXPECT_EQ(target.signals.size(), static_cast<size_t>(SignalOutputs::capacity));
-}
-
-class ProgramDirectoryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        host = HostState{};
-        platform::install(&headless);
-    }
-    void TearDown() override {
-        platform::install(nullptr);
-        host = HostState{};
-    }
-    platform::HeadlessPlatform headless;
-};
-
-TEST_F(ProgramDirectoryTest, IsTheExecutablesDirectoryWithItsTrailingSlash) {
-    struct Case {
-        std::string executable;
-        std::string directory;
-    };
-    for (const Case& c : std::vector<Case>{{"/opt/pv/bin/pellanvortix", "/opt/pv/bin/"},
-                                            {"/pellanvortix", "/"},
-                                            {"pellanvortix", ""}}) {
-        host = HostState{};
-        headless.executable = c.executable;
-        NullDevice device;
-        EXPECT_TRUE(host.program_directory_computed);
-        EXPECT_EQ(host.program_directory, c.directory) << c.executable;
-        EXPECT_TRUE(device.file_path.empty());
-    }
-}
-
-TEST_F(ProgramDirectoryTest, IsComputedOnlyByTheFirstDevice) {
-    headless.executable = "/first/place/program";
-    NullDevice first;
-    headless.executable = "/second/place/program";
-    NullDevice second;
-    EXPECT_EQ(host.program_directory, "/first/place/");
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "host/host_state.h"
-#include "platform/headless_platform.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -22,14 +20,7 @@ constexpr uint32_t white = 0xFFFFFF;
 
 class DisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::install(&headless);
-        ASSERT_FALSE(directory.path.empty());
-        host = HostState{};
-        host.program_directory = directory.path.string() + "/";
-        host.program_directory_computed = true;
-    }
-    void TearDown() override { platform::install(nullptr); }
+    void SetUp() override { ASSERT_FALSE(directory.path.empty()); }
 
     void write_font(const std::vector<uint8_t>& bytes) { directory.write("FONT.ROM", bytes); }
     // A full character generator that is blank except for the given glyph lines.
@@ -41,6 +32,7 @@ protected:
     // Creates the display only now, so that it loads the font written by the test.
     DISPLAY& start_display() {
         display.emplace();
+        display->font_path = directory.file("FONT.ROM");
         display->text_vram_link = text_vram.data();
         display->color_vram_link = color_vram.data();
         display->initialize();
@@ -52,7 +44,6 @@ protected:
         return {display->line_pixels(y), display->line_pixels(y) + 320};
     }
 
-    platform::HeadlessPlatform headless;
     TemporaryDirectory directory;
     std::array<uint8_t, 2048> text_vram{};
     std::array<uint8_t, 2048> color_vram{};
@@ -167,7 +158,7 @@ TEST_F(DisplayTest, LaterFontLoadsReplaceOnlyWhatTheFileHolds) {
     display->initialize();
     EXPECT_EQ(display->font_rom[0], 0x55);
     EXPECT_EQ(display->font_rom[4095], 0x55);
-    EXPECT_EQ(display->file_path, host.program_directory + "FONT.ROM");
+    EXPECT_EQ(display->file_path, directory.file("FONT.ROM"));
 }
 
 TEST_F(DisplayTest, InitializeAndResetClearThePictureToBlack) {

@@ -71,9 +71,14 @@ TEST_P(FuzzReplay, KeptInputsRunClean) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values(ReplayCase{"tape", fuzz::run_tape_input},
+                                           ReplayCase{"tape_signal", fuzz::run_tape_signal_input},
                                            ReplayCase{"key_assign", fuzz::run_key_assign_input},
                                            ReplayCase{"settings", fuzz::run_settings_input},
-                                           ReplayCase{"machine", fuzz::run_machine_input}),
+                                           ReplayCase{"machine", fuzz::run_machine_input},
+                                           ReplayCase{"z80asm_labels", fuzz::run_z80asm_labels_input},
+                                           ReplayCase{"sdcc_map", fuzz::run_sdcc_map_input},
+                                           ReplayCase{"sdcc_noi", fuzz::run_sdcc_noi_input},
+                                           ReplayCase{"address_list", fuzz::run_address_list_input}),
                          CaseName());
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "tests/support/case_name.h"
@@ -26,7 +28,7 @@ protected:
     void TearDown() override { platform::install(nullptr); }
 
     FramePacer make_pacer() {
-        return FramePacer({
+        return FramePacer(headless, {
             .run_frame = [this](bool draw) {
                 frames_drawn.push_back(draw);
                 return draw && frame_draws_something;
@@ -185,7 +187,7 @@ TEST_F(FramePacerTest, RunHandlesEveryWaitingMessageBeforeLookingAtTheClock) {
 }
 
 TEST_F(FramePacerTest, StopEndsTheLoopWithoutRunningTheFramesStillOwed) {
-    FramePacer pacer({
+    FramePacer pacer(headless, {
         .run_frame = [&](bool draw) {
             frames_drawn.push_back(draw);
             pacer.stop();
@@ -211,6 +213,51 @@ TEST_F(FramePacerTest, UnpacedStepRunsOneFrameWhateverTheClock) {
     EXPECT_EQ(sound_feeds, 2);
     EXPECT_EQ(screen_repaints, 1);
     EXPECT_EQ(pacer.pacing_base, start);
+}
+
+// Between frames the loop sleeps until the next one is due, in one wait rather than in steps.
+TEST_F(FramePacerTest, WaitsUntilTheNextFrameIsDue) {
+    FramePacer pacer = make_pacer();
+    headless.ticks = start + 5;
+    pacer.turn();
+    EXPECT_TRUE(frames_drawn.empty());
+    EXPECT_EQ(headless.ticks, start + 16) << "one wait to the frame's time";
+    pacer.turn();
+    EXPECT_EQ(frames_drawn.size(), 1u);
+}
+
+// Paused: no frame runs however long it lasts, the loop sleeps, and on resuming nothing is owed.
+TEST_F(FramePacerTest, PauseRunsNoFramesAndResumingOwesNone) {
+    FramePacer pacer = make_pacer();
+    pacer.set_paused(true);
+    for (int turn = 0; turn < 10; ++turn) pacer.turn();
+    EXPECT_TRUE(frames_drawn.empty());
+    EXPECT_EQ(headless.ticks, start + 10 * FramePacer::paused_wait_ms) << "each turn a long sleep";
+
+    pacer.step_one_frame();
+    EXPECT_EQ(frames_drawn, std::vector<bool>{true}) << "a single step while paused, drawn";
+    pacer.set_paused(false);
+    headless.ticks += 16;
+    pacer.turn();
+    EXPECT_EQ(frames_drawn.size(), 2u) << "one frame due, not the five seconds paused";
+    pacer.step_one_frame();
+    EXPECT_EQ(frames_drawn.size(), 2u) << "stepping is for a paused machine";
+}
+
+// Warping: a frame every turn whatever the clock says, drawn at most every 16 ms, the sound fed
+// each time; leaving warp owes nothing.
+TEST_F(FramePacerTest, WarpRunsFlatOutAndDrawsAtMostSixtyTimesASecond) {
+    FramePacer pacer = make_pacer();
+    pacer.set_warp(true);
+    for (int turn = 0; turn < 10; ++turn) pacer.turn();
+    headless.ticks += 16;
+    for (int turn = 0; turn < 10; ++turn) pacer.turn();
+    EXPECT_EQ(frames_drawn.size(), 20u);
+    EXPECT_EQ(std::count(frames_drawn.begin(), frames_drawn.end(), true), 2);
+    EXPECT_EQ(sound_feeds, 20);
+    pacer.set_warp(false);
+    pacer.turn();
+    EXPECT_EQ(frames_drawn.size(), 20u) << "no frames owed for the time warped";
 }
 
 }  // namespace

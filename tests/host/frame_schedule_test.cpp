@@ -9,9 +9,6 @@
 #include "tests/support/case_name.h"
 #include "chips/i8255.h"
 #include "display/display.h"
-#include "host/host_state.h"
-#include "platform/headless_platform.h"
-#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -51,11 +48,6 @@ private:
 class FrameScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = HostState{};
-        platform::install(&headless);
-        host.program_directory = directory.path.string() + "/";
-        host.program_directory_computed = true;
-
         memory.initialize();
         memory.reset();
         ppi.reset();
@@ -66,7 +58,6 @@ protected:
         display.text_vram_link = memory.text_vram.data();
         display.color_vram_link = memory.color_vram.data();
     }
-    void TearDown() override { platform::install(nullptr); }
 
     // The lines (0-261) after which the flag selected by read had changed.
     std::vector<int32_t> lines_flipping(uint8_t LineSeen::*flag, uint8_t final_value) const {
@@ -78,13 +69,12 @@ protected:
         return lines;
     }
 
-    platform::HeadlessPlatform headless;
-    TemporaryDirectory directory;
-    MEMORY memory;
+    MachineClock clock;
+    MEMORY memory{clock};
     I8255 ppi;
     DISPLAY display;
     RecordingProcessor processor{memory, ppi};
-    FrameSchedule schedule{memory, processor, display};
+    FrameSchedule schedule{memory, processor, display, clock};
 };
 
 struct ClockCase {
@@ -97,12 +87,12 @@ struct ClockCase {
 class FrameScheduleClockTest : public FrameScheduleTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(FrameScheduleClockTest, GrantsTheSameSliceToEveryLine) {
-    host.cpu_clock_hz = GetParam().clock_hz;
+    clock.cpu_clock_hz = GetParam().clock_hz;
     schedule.run_frame(true);
 
     ASSERT_EQ(processor.seen.size(), 262u);
     for (const LineSeen& line : processor.seen) EXPECT_EQ(line.grant, GetParam().cycles_per_line);
-    EXPECT_EQ(host.cycle_accumulator, 262u * static_cast<uint32_t>(GetParam().cycles_per_line));
+    EXPECT_EQ(schedule.cycle_accumulator, 262u * static_cast<uint32_t>(GetParam().cycles_per_line));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, FrameScheduleClockTest,
@@ -142,8 +132,8 @@ class FrameScheduleEventTest : public FrameScheduleTest, public ::testing::WithP
 
 TEST_P(FrameScheduleEventTest, TimedEventsComeOnTheLinesThatCrossTheirMultiples) {
     const EventCase& c = GetParam();
-    host.cpu_clock_hz = c.clock_hz;
-    host.cycle_accumulator = c.accumulator_before;
+    clock.cpu_clock_hz = c.clock_hz;
+    schedule.cycle_accumulator = c.accumulator_before;
 
     schedule.run_frame(false);
 
@@ -165,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(FrameScheduleTest, BlinkEventReachesTheParallelInterfaceAsPortCBit6) {
-    host.cycle_accumulator = 1'200'000 - 228;
+    schedule.cycle_accumulator = 1'200'000 - 228;
     schedule.run_frame(false);
     EXPECT_EQ(processor.seen[0].port_c & 0x40, 0x00);
     EXPECT_EQ(processor.seen[1].port_c & 0x40, 0x40);

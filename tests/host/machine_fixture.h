@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/host_state.h"
 #include "platform/headless_platform.h"
 #include "tests/support/temporary_directory.h"
@@ -15,8 +17,8 @@ protected:
         platform::install(&headless);
         ASSERT_FALSE(directory.path.empty());
         host.program_directory = directory.path.string() + "/";
-        host.program_directory_computed = true;
     }
+    std::string folder() const { return directory.path.string() + "/"; }
     void TearDown() override { platform::install(nullptr); }
 
     platform::HeadlessPlatform headless;

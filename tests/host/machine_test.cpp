@@ -7,6 +7,7 @@
 #include "host/frame_schedule.h"
 
 #include "machine_fixture.h"
+#include "tests/support/recording_events.h"
 
 namespace {
 
@@ -14,15 +15,17 @@ class PoweredMachineTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        machine = std::make_unique<Machine>();
+        machine = std::make_unique<Machine>(MachinePaths::in(folder()), events);
         machine->power_on();
-        machine->apply_settings();
+        Settings settings;
+        machine->apply_settings(settings);
     }
     void TearDown() override {
         machine.reset();
         MachineTest::TearDown();
     }
 
+    RecordingEvents events;
     std::unique_ptr<Machine> machine;
 };
 
@@ -80,7 +83,7 @@ TEST_F(PoweredMachineTest, KeyboardRowsAreReadThroughTheParallelInterface) {
 // next frame draws the picture again, though the video RAM has not changed in between.
 TEST_F(PoweredMachineTest, PortCBitZeroBlanksAndShowsThePicture) {
     MEMORY& memory = *machine->memory;
-    FrameSchedule schedule(memory, *machine->cpu, *machine->display);
+    FrameSchedule& schedule = *machine->schedule;
     const auto lit_pixels = [&] {
         const uint32_t* pixels = machine->display->pixels();
         return std::count_if(pixels, pixels + DISPLAY::width * DISPLAY::height, [](uint32_t p) { return p != 0; });
@@ -107,33 +110,19 @@ TEST_F(PoweredMachineTest, PortCBitZeroBlanksAndShowsThePicture) {
 }
 
 TEST_F(PoweredMachineTest, ResetWiresTheNewTimerAndClearsTheSoundRing) {
-    std::fill(host.sample_ring.begin(), host.sample_ring.end(), int16_t{123});
+    std::vector<int16_t>& ring = machine->sound->sample_ring;
+    std::fill(ring.begin(), ring.end(), int16_t{123});
     machine->sound->write_position = 999;
     machine->memory->timer->ppi = nullptr;  // the timer is replaced; the new one must be linked
 
     machine->reset_machine();
 
     EXPECT_EQ(machine->memory->timer->ppi, machine->ppi.get());
-    EXPECT_EQ(host.sample_ring.size(), 6u * 4800);
-    EXPECT_TRUE(std::all_of(host.sample_ring.begin(), host.sample_ring.end(), [](int16_t s) { return s == 0; }));
+    EXPECT_EQ(machine->memory->timer->sound, machine->sound.get());
+    EXPECT_EQ(ring.size(), 6u * 4800);
+    EXPECT_TRUE(std::all_of(ring.begin(), ring.end(), [](int16_t s) { return s == 0; }));
     EXPECT_EQ(machine->sound->write_position, 0);
-    EXPECT_EQ(host.sound, machine->sound.get());
     EXPECT_EQ(machine->memory->sound, machine->sound.get());
-}
-
-TEST_F(MachineTest, ShutdownReleasesTheSoundAndTheRing) {
-    {
-        Machine machine;
-        machine.power_on();
-        ASSERT_NE(host.sound, nullptr);
-    }
-    EXPECT_EQ(host.sound, nullptr);
-    EXPECT_TRUE(host.sample_ring.empty());
-}
-
-TEST_F(MachineTest, AStartUpAbandonedBeforePowerOnWritesNoSettings) {
-    { Machine machine; }
-    EXPECT_FALSE(directory.exists("ss.txt"));
 }
 
 }  // namespace

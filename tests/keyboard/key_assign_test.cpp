@@ -43,7 +43,7 @@ std::string lf_line_ends(std::string records) {
 
 // A layout different from the built-in one in every used place: each row's codes reversed.
 KeyMatrix reversed_matrix() {
-    KeyMatrix matrix = key_matrix;
+    KeyMatrix matrix = builtin_key_matrix;
     for (auto& row : matrix) std::reverse(row.begin(), row.end());
     return matrix;
 }
@@ -53,16 +53,7 @@ protected:
     int load(const std::string& content) {
         return load_key_assign(keyboard, write_file("ka.txt", content));
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> texts;
-        for (const auto& box : headless.message_boxes) {
-            EXPECT_EQ(box.caption, "ERROR");
-            EXPECT_EQ(box.owner, platform::Window::none);
-            EXPECT_EQ(box.buttons, platform::Buttons::ok);
-            texts.push_back(box.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> messages() const { return events.faults; }
 };
 
 struct FileCase {
@@ -87,7 +78,7 @@ TEST_P(KeyAssignFileTest, AnswersAndReportsFaults) {
     }
 }
 
-const std::string matrix = matrix_records(key_matrix);
+const std::string matrix = matrix_records(builtin_key_matrix);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, KeyAssignFileTest,
@@ -126,52 +117,52 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(KeyAssignTest, LfFileSetsTheMatrixAndTheRules) {
     const KeyMatrix reversed = reversed_matrix();
     ASSERT_EQ(load(lf_line_ends(matrix_records(reversed) + record("0D= 2E") + terminator())), 1);
-    EXPECT_EQ(key_matrix, reversed);
+    EXPECT_EQ(keyboard.key_matrix, reversed);
     EXPECT_EQ(keyboard.remap_table[0x0D], 0x2E);
 }
 
 TEST_F(KeyAssignTest, MissingOrUnreadableFileAnswersZeroSilently) {
-    const KeyMatrix before = key_matrix;
+    const KeyMatrix before = keyboard.key_matrix;
     EXPECT_EQ(load_key_assign(keyboard, directory.file("absent.txt")), 0);
     EXPECT_EQ(load_key_assign(keyboard, directory.path.string()), 0);  // a directory cannot be read
     EXPECT_EQ(keyboard.assign_loaded, 0);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(key_matrix, before);
+    EXPECT_EQ(keyboard.key_matrix, before);
 }
 
 TEST_F(KeyAssignTest, MatrixRecordsReplaceTheColumns) {
     const KeyMatrix wanted = reversed_matrix();
     ASSERT_EQ(load(matrix_records(wanted) + terminator()), 1);
-    EXPECT_EQ(key_matrix, wanted);
+    EXPECT_EQ(keyboard.key_matrix, wanted);
 }
 
 TEST_F(KeyAssignTest, LowerCaseDigitsAreHex) {
     ASSERT_EQ(load(record("abcdefabcdefabcdefab") + terminator()), 1);
     const uint8_t expected[10] = {0xAB, 0xCD, 0xEF, 0xAB, 0xCD, 0xEF, 0xAB, 0xCD, 0xEF, 0xAB};
-    for (int row = 0; row < 10; ++row) EXPECT_EQ(key_matrix[row][7], expected[row]) << row;
+    for (int row = 0; row < 10; ++row) EXPECT_EQ(keyboard.key_matrix[row][7], expected[row]) << row;
 }
 
 TEST_F(KeyAssignTest, BadMatrixPairKeepsWhatWasReadAndStoresZero) {
     // Record 2 (bit 6) fails at its fifth pair; record 1 and the first four pairs stay.
-    const KeyMatrix before = key_matrix;
+    const KeyMatrix before = keyboard.key_matrix;
     const KeyMatrix wanted = reversed_matrix();
     std::string content = matrix_records(wanted).substr(0, 22) + record("11121314G5161718191A") + terminator();
     ASSERT_EQ(load(content), 0);
     EXPECT_EQ(messages(), std::vector<std::string>{"Hex error at Line 2 in ka.txt"});
     for (int row = 0; row < 10; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(key_matrix[row][7], wanted[row][7]);
-        EXPECT_EQ(key_matrix[row][6], row < 4 ? 0x11 + row : row == 4 ? 0 : before[row][6]);
-        for (int bit = 0; bit < 6; ++bit) EXPECT_EQ(key_matrix[row][bit], before[row][bit]);
+        EXPECT_EQ(keyboard.key_matrix[row][7], wanted[row][7]);
+        EXPECT_EQ(keyboard.key_matrix[row][6], row < 4 ? 0x11 + row : row == 4 ? 0 : before[row][6]);
+        for (int bit = 0; bit < 6; ++bit) EXPECT_EQ(keyboard.key_matrix[row][bit], before[row][bit]);
     }
 }
 
 TEST_F(KeyAssignTest, FifthPairStartingWithGInFirstRecord) {
-    const KeyMatrix before = key_matrix;
+    const KeyMatrix before = keyboard.key_matrix;
     ASSERT_EQ(load(record("01020304G5060708090A")), 0);
     EXPECT_EQ(messages(), std::vector<std::string>{"Hex error at Line 1 in ka.txt"});
     for (int row = 0; row < 10; ++row) {
-        EXPECT_EQ(key_matrix[row][7], row < 4 ? row + 1 : row == 4 ? 0 : before[row][7]) << row;
+        EXPECT_EQ(keyboard.key_matrix[row][7], row < 4 ? row + 1 : row == 4 ? 0 : before[row][7]) << row;
     }
 }
 
@@ -212,7 +203,7 @@ TEST_P(FileRulesTest, PressesWhatTheFileSays) {
     write_file("ka.txt", content + terminator());
     keyboard.initialize();
     ASSERT_EQ(keyboard.assign_loaded, 1);
-    headless.right_shift = rule.right_shift;
+    host_right_shift = rule.right_shift;
     play(rule.events);
     EXPECT_EQ(pressed_codes(), Codes{rule.pressed});
 }
@@ -263,3 +254,12 @@ TEST_F(KeyAssignTest, HugeFileIsReadRecordByRecord) {
 }
 
 }  // namespace
+
+// The program's own keys are the machine's only where a key-assign file gives them a meaning.
+TEST_F(KeyAssignTest, AFileClaimsTheHostKeysItGivesAMeaning) {
+    keyboard.initialize();
+    EXPECT_FALSE(keyboard.claims(0x13)) << "the built-in rules claim nothing";
+    ASSERT_EQ(load(matrix + record("13= 41") + record("6B=K31") + record("91=R") + terminator()), 1);
+    for (uint8_t vk : {0x13, 0x6B, 0x91, 0x41}) EXPECT_TRUE(keyboard.claims(vk)) << int(vk);
+    for (uint8_t vk : {0x6D, 0x7B}) EXPECT_FALSE(keyboard.claims(vk)) << int(vk);
+}

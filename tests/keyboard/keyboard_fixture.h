@@ -1,5 +1,5 @@
-// A keyboard with its own program directory, a headless platform and the global key matrix
-// put back afterwards, with helpers to type on it and to look at what is pressed.
+// A keyboard reading "ka.txt" from a directory of its own, its faults recorded, with helpers to
+// type on it and to look at what is pressed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host_state.h"
 #include "keyboard/key_matrix.h"
 #include "keyboard/keyboard.h"
-#include "platform/headless_platform.h"
+#include "tests/support/recording_events.h"
 #include "tests/support/temporary_directory.h"
 
 constexpr uint8_t VK_SHIFT = 0x10;
@@ -48,16 +47,9 @@ inline void PrintTo(const Codes& codes, std::ostream* out) {
 class KeyboardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_matrix = key_matrix;
-        platform::install(&headless);
         ASSERT_FALSE(directory.path.empty());
-        host = HostState{};
-        host.program_directory = directory.path.string() + "/";
-        host.program_directory_computed = true;
-    }
-    void TearDown() override {
-        platform::install(nullptr);
-        key_matrix = saved_matrix;
+        keyboard.assign_path = directory.file("ka.txt");
+        keyboard.events = &events;
     }
 
     std::string write_file(const std::string& name, const std::string& content) {
@@ -65,11 +57,12 @@ protected:
         return directory.file(name);
     }
 
-    void play(const std::vector<KeyEvent>& events) {
-        for (const KeyEvent& event : events) {
-            if (event.right_shift) headless.right_shift = event.down;
+    // The host tells with each key message whether its right Shift is down.
+    void play(const std::vector<KeyEvent>& key_events) {
+        for (const KeyEvent& event : key_events) {
+            if (event.right_shift) host_right_shift = event.down;
             if (event.down) {
-                keyboard.key_down_event(event.vk);
+                keyboard.key_down_event(event.vk, host_right_shift);
             } else {
                 keyboard.key_up_event(event.vk);
             }
@@ -88,8 +81,8 @@ protected:
         return keyboard.read_port8(1);
     }
 
-    platform::HeadlessPlatform headless;
     TemporaryDirectory directory;
-    KeyMatrix saved_matrix{};
+    RecordingEvents events;
+    bool host_right_shift = false;
     KEYBOARD keyboard;
 };

@@ -37,7 +37,7 @@ protected:
 
 TEST_P(BuiltInTypingTest, PressesTheTranslatedCodes) {
     const TypingCase& typing = GetParam();
-    headless.right_shift = typing.right_shift;
+    host_right_shift = typing.right_shift;
     play(typing.events);
     EXPECT_EQ(pressed_codes(), Codes{typing.pressed});
     for (uint32_t row = 0; row < 10; ++row) {
@@ -129,10 +129,10 @@ TEST_P(RowSelectTest, ReadsTheSelectedRowAndRemembersItsBits) {
     const RowSelectCase& selection = GetParam();
     keyboard.initialize();
     keyboard.key_down_event(selection.vk);
-    for (auto& bits : host.last_row_bits) bits = 0x1234;
+    for (auto& bits : keyboard.last_row_bits) bits = 0x1234;
     EXPECT_EQ(read_row(selection.port_a), selection.expected);
     for (int row = 0; row < 10; ++row) {
-        EXPECT_EQ(host.last_row_bits[row], row == selection.stored_row ? int32_t(selection.expected) : 0x1234)
+        EXPECT_EQ(keyboard.last_row_bits[row], row == selection.stored_row ? int32_t(selection.expected) : 0x1234)
             << "row " << row;
     }
 }
@@ -153,15 +153,16 @@ TEST_F(KeyboardFixture, InitializeForgetsKeysAndRereadsProgramDirectoryFile) {
     load_key_assign(keyboard, other);
     keyboard.assign_path = other;
     ASSERT_EQ(keyboard.assign_loaded, 0);
-    headless.message_boxes.clear();
+    events.faults.clear();
 
+    // As the machine's reset does: the program directory's file again.
+    keyboard.assign_path = directory.file("ka.txt");
     keyboard.reset();
     EXPECT_EQ(pressed_codes(), Codes{});
     EXPECT_EQ(keyboard.selected_row, 0);
-    for (int32_t bits : host.last_row_bits) EXPECT_EQ(bits, 0xFF);
-    EXPECT_EQ(keyboard.assign_path, host.program_directory + "ka.txt");
+    for (int32_t bits : keyboard.last_row_bits) EXPECT_EQ(bits, 0xFF);
     EXPECT_EQ(keyboard.assign_loaded, 1);
-    EXPECT_TRUE(headless.message_boxes.empty());
+    EXPECT_TRUE(events.faults.empty());
 }
 
 TEST_F(KeyboardFixture, ResetForgetsWhichKeysPressedWhat) {

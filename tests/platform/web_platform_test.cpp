@@ -5,35 +5,17 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "host/host_state.h"
 #include "host/machine.h"
+#include "host/sound_output.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
 
 class WebPlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host = HostState{};
-        ASSERT_FALSE(directory.path.empty());
-        platform::install(&web);
-    }
-    void TearDown() override { platform::install(nullptr); }
-
-    TemporaryDirectory directory;
-    platform::WebPlatform web{directory.path.string() + "/"};
+    platform::WebPlatform web{"/pellanvortix/"};
 };
-
-// The machine finds its ROM images in the folder the page writes them to.
-TEST_F(WebPlatformTest, MachineReadsItsFilesFromTheProgramDirectory) {
-    directory.write("IPL.ROM", std::vector<uint8_t>{0xC3, 0x12, 0x34});
-    Machine machine;
-    EXPECT_EQ(host.program_directory, directory.path.string() + "/");
-    EXPECT_EQ(machine.memory->rom_image[0], 0xC3);
-    EXPECT_EQ(machine.memory->rom_image[2], 0x34);
-}
 
 TEST_F(WebPlatformTest, MessageBoxesGoToThePageAndTakeItsAnswer) {
     struct Case {
@@ -70,39 +52,21 @@ TEST_F(WebPlatformTest, MessageBoxesGoToThePageAndTakeItsAnswer) {
     }
 }
 
-// A refused tape is said through the page, and the recorder's notices wait for the glue in order.
-TEST_F(WebPlatformTest, TapeMessagesAndNoticesReachThePage) {
-    std::vector<std::string> shown;
-    web.show_message = [&](const std::string&, const std::string& text, bool) {
-        shown.push_back(text);
-        return false;
-    };
-    Machine machine;
-    machine.power_on();
-    directory.write("empty.mzt", std::vector<uint8_t>{});
-    EXPECT_FALSE(machine.memory->tape.insert_read_tape(directory.file("empty.mzt")));
-    EXPECT_EQ(shown, std::vector<std::string>{"Too big or zero size"});
-
-    directory.write("short.mzt", std::vector<uint8_t>(20, 0x01));
-    ASSERT_TRUE(machine.memory->tape.insert_read_tape(directory.file("short.mzt")));
-    machine.memory->tape.tape_read_header(0, 0, 0);
-    platform::Message message;
-    ASSERT_TRUE(web.get_message(message));
-    EXPECT_EQ(message.id, platform::WM_COMMAND);
-    EXPECT_EQ(message.wparam & 0xFFFF, static_cast<uintptr_t>(DataRecorder::TAPE_NOTIFY));
-    EXPECT_EQ(message.lparam, DataRecorder::TAPE_AT_TOP);
-    EXPECT_FALSE(web.get_message(message));
-}
-
-// No wave output is opened; the samples still reach the sound stream's tap, which the page plays.
+// No wave output is opened, so a sound output over this platform stays closed; the samples
+// still reach the sound stream's tap, which the page plays.
 TEST_F(WebPlatformTest, SoundIsMadeWithoutAWaveOutput) {
-    Machine machine;
+    TemporaryDirectory directory;
+    ASSERT_FALSE(directory.path.empty());
+    IgnoredEvents events;
+    Machine machine(MachinePaths::in(directory.path.string() + "/"), events);
     machine.power_on();
-    machine.apply_settings();
-    EXPECT_EQ(machine.sound->opened, 0);
+    Settings settings;
+    machine.apply_settings(settings);
+    SoundOutput output(web, *machine.sound);
+    EXPECT_EQ(output.opened, 0);
     size_t samples = 0;
     machine.sound->sample_tap = [&](const int16_t*, size_t count) { samples += count; };
-    host.emulated_time_us = 100'000;
+    machine.clock.emulated_time_us = 100'000;
     machine.sound->generate_to_now(*machine.memory->timer);
     EXPECT_EQ(samples, size_t{4800});
 }

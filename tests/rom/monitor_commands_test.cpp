@@ -108,14 +108,30 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TextAfterTheArguments", "D1200 1200 TRAILING WORDS\n",
                  "*D1200 1200 TRAILING WORDS\n1200 00 00 00 00 00 00 00 00 ........\n*\n"},
         LineCase{"BadNumber", "D12G0 1300\n", "*D12G0 1300\nFOUR HEX DIGITS, PLEASE\n*\n"},
-        LineCase{"UnknownCommand", "Q\n", "*Q\n*\n"},
+        LineCase{"UnknownCommand", "Q\n", "*Q\nUNKNOWN COMMAND\n*\n"},
         LineCase{"EmptyLine", "\n", "*\n*\n"},
         LineCase{"BlanksBeforeTheCommand", "  D1200 1200\n", "*  D1200 1200\n1200 00 00 00 00 00 00 00 00 ........\n*\n"},
         LineCase{"KeyClickToggles", "B\nB\n", "*B\nKEY CLICK ON\n*B\nKEY CLICK OFF\n*\n"},
-        LineCase{"VerifyWithNothingSaved", "V\n", "*V\nVERIFY ERROR: MEMORY DIFFERS\n*\n"},
+        LineCase{"VerifyWithNothingSaved", "V\n", "*V\nVERIFY ERROR: NOTHING SAVED OR LOADED\n*\n"},
         LineCase{"LoadWithoutATape", "L\n", "*L\nREAD ERROR: NO TAPE OR NO SUCH FILE\n*\n"},
-        LineCase{"SaveWithTheEndBeforeTheStart", "S2000 1000 2000\n", "*S2000 1000 2000\nTHE END IS BEFORE THE START\n*\n"}),
+        LineCase{"SaveWithTheEndBeforeTheStart", "S2000 1000 2000\n", "*S2000 1000 2000\nTHE END IS BEFORE THE START\n*\n"},
+        LineCase{"SaveOfAllMemory", "S0000 FFFF 0000\n", "*S0000 FFFF 0000\nTOO LONG: AT MOST FFFF BYTES\n*\n"},
+        LineCase{"DumpWithTheEndBeforeTheStart", "D1208 1200\n", "*D1208 1200\nTHE END IS BEFORE THE START\n*\n"}),
     CaseName());
+
+// A Shift+Break held as long as a person holds it stops the dump, and the next line is typed
+// at the one prompt that follows.
+TEST_F(MonitorTest, ShiftBreakThatStopsADumpEndsNothingElse) {
+    KeyScript keys;
+    keys.type("D0000 FFFF\n").wait(30).chord({VK_RIGHT_SHIFT}, VK_ESCAPE, 20).wait(10).type("B\n");
+    MonitorRun run = this->run(keys.next_frame() + 30, keys);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string screen = run.screen.all();
+    EXPECT_EQ(run.screen.line(22), "*B") << screen;
+    EXPECT_EQ(run.screen.line(23), "KEY CLICK ON") << screen;
+    EXPECT_EQ(run.screen.line(24), "*") << screen;
+    EXPECT_NE(run.screen.line(21), "*") << screen;  // a dump line before it, not a second prompt
+}
 
 // The command is taken from the line under the cursor when Return is pressed: here the
 // cursor goes back up to the B typed before, and B runs again.
@@ -139,7 +155,7 @@ TEST_F(MonitorTest, JumpRunsTheCodeThereAndItsReturnGivesThePrompt) {
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.screen.line(4), "*J1300");
     EXPECT_EQ(run.screen.line(5), "*V");
-    EXPECT_EQ(run.screen.line(6), "VERIFY ERROR: MEMORY DIFFERS");
+    EXPECT_EQ(run.screen.line(6), "VERIFY ERROR: NOTHING SAVED OR LOADED");
 }
 
 // # maps RAM over the monitor before it runs what RAM holds at 0000.

@@ -31,6 +31,8 @@ protected:
         directory.write("entries.mzt", tape_record("ENTRIES", 0x1200, 0x1200, program("entries")));
         KeyScript keys;
         keys.type("L\n").at(420).key('Q').at(450).key('W').at(480).type("HI THERE\n").wait(20).shift_break();
+        keys.wait(10).chord({VK_ESCAPE}, 'Q').wait(10).chord({VK_RIGHT_SHIFT}, 'Q').wait(10);
+        keys.chord({VK_RIGHT_SHIFT, VK_ESCAPE}, 'Q');
         *outcome = run(keys.next_frame() + 60, keys, {"--load", directory.file("entries.mzt")}, results, 0x80);
         ASSERT_EQ(outcome->exit_code, 0) << outcome->err;
         ASSERT_EQ(outcome->memory.size(), 0x80u);
@@ -75,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"DisplayCodeToCharacter", 18, {'A', 0x11, ' '}},
         EntryCase{"VerticalBlankWaitEndsInTheBlank", 21, {0x00}, {0x7F}},
         EntryCase{"BreakNotPressed", 22, {0}},
+        EntryCase{"BreakAloneIsNotShiftBreak", 40, {0}},
+        EntryCase{"ShiftAloneIsNotShiftBreak", 41, {0}},
+        EntryCase{"ShiftAndBreakHeld", 42, {1}},
         EntryCase{"MorningTurnsIntoAfternoon", 23, {1, 0, 0}, {1, 0, 1}},
         EntryCase{"ClockCountsOn", 26, {1, 0x03, 0xE9}, {1, 0x03, 0xEA}},
         EntryCase{"MelodyPlaysToItsEnd", 29, {0}},

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -42,21 +43,18 @@ public:
         }
         return *this;
     }
-    KeyScript& key(uint8_t vk) {
-        event(frame, true, vk);
-        event(frame + hold, false, vk);
-        frame += hold + gap;
-        return *this;
-    }
-    // A key with a shift key held around it.
-    KeyScript& shifted(uint8_t vk, uint8_t shift_vk = VK_RIGHT_SHIFT) {
-        event(frame, true, shift_vk);
-        ++frame;
-        key(vk);
-        event(frame, false, shift_vk);
+    KeyScript& key(uint8_t vk) { return press(vk, hold); }
+    // vk pressed while the keys of `held` are down: they go down in turn, a frame apart, and
+    // come up together after vk, which stays down for `frames` frames.
+    KeyScript& chord(std::initializer_list<uint8_t> held, uint8_t vk, int64_t frames = hold) {
+        for (uint8_t held_vk : held) event(frame++, true, held_vk);
+        press(vk, frames);
+        for (uint8_t held_vk : held) event(frame, false, held_vk);
         frame += gap;
         return *this;
     }
+    // A key with a shift key held around it.
+    KeyScript& shifted(uint8_t vk, uint8_t shift_vk = VK_RIGHT_SHIFT) { return chord({shift_vk}, vk); }
     KeyScript& shift_break() { return shifted(VK_ESCAPE); }
     KeyScript& wait(int64_t frames) {
         frame += frames;
@@ -73,6 +71,12 @@ private:
     static constexpr int64_t hold = 3;
     static constexpr int64_t gap = 3;
 
+    KeyScript& press(uint8_t vk, int64_t frames) {
+        event(frame, true, vk);
+        event(frame + frames, false, vk);
+        frame += frames + gap;
+        return *this;
+    }
     void event(int64_t at_frame, bool down, uint8_t vk) {
         char line[32];
         std::snprintf(line, sizeof line, "%lld %s %02X\n", static_cast<long long>(at_frame), down ? "down" : "up", vk);

@@ -6,7 +6,7 @@
 namespace monitor_test {
 namespace {
 
-constexpr uint8_t VK_BACKSPACE = 0x08, VK_LEFT = 0x25, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F8 = 0x77,
+constexpr uint8_t VK_BACKSPACE = 0x08, VK_LEFT = 0x25, VK_UP = 0x26, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F8 = 0x77,
                   VK_F9 = 0x78;
 
 struct LegendCase {
@@ -79,6 +79,13 @@ struct EditCase {
 
 const std::string banner = "** PELLANVORTIX MONITOR **\n";
 
+// A dump command in the first row after the prompt and a jump in the second; `blanks` pad the
+// second row to its last cell or short of it.
+std::string two_commands(size_t blanks) {
+    return "D1200 1207" + std::string(29, ' ') + "J0000" + std::string(blanks, ' ');
+}
+const std::string dump_of_1200 = "1200 00 00 00 00 00 00 00 00 ........\n";
+
 std::vector<EditCase> edit_cases() {
     return {
         {"DeleteTakesTheCharacterLeftOfTheCursor", KeyScript().type("ABC").key(VK_DELETE), banner + "*AB\n"},
@@ -86,14 +93,26 @@ std::vector<EditCase> edit_cases() {
         {"DeleteInsideALinePullsTheRestLeft", KeyScript().type("ABXC").key(VK_LEFT).key(VK_DELETE), banner + "*ABC\n"},
         {"InsertOpensABlankAtTheCursor", KeyScript().type("AC").key(VK_LEFT).key(VK_INSERT).type("B"),
          banner + "*ABC\n"},
+        {"InsertInALinesFirstRowMovesItsLastCharacterIntoTheSecond",
+         KeyScript().type("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789XYZ12").key(VK_UP).key(VK_INSERT),
+         banner + "*A BCDEFGHIJKLMNOPQRSTUVWXYZ0123456789XY\nZ12\n"},
         {"CursorLeftThenTypingOverwrites", KeyScript().type("AXC").key(VK_LEFT).key(VK_LEFT).type("B"),
          banner + "*ABC\n"},
         {"HomeGoesToTheTopLeft", KeyScript().key(VK_F9).type("Z"), "Z* PELLANVORTIX MONITOR **\n*\n"},
         {"ClearEmptiesTheScreen", KeyScript().shifted(VK_F9).type("Q"), "Q\n"},
         {"ShiftBreakGivesANewPrompt", KeyScript().type("D12").shift_break(), banner + "*D12\n*\n"},
         {"LineWrappedIntoTheNextRowIsTakenWhole",
-         KeyScript().type("D" + std::string(38, ' ') + "1200 1200\n"),
-         banner + "*D\n1200 1200\n1200 00 00 00 00 00 00 00 00 ........\n*\n"},
+         KeyScript().type(std::string("D") + std::string(38, ' ') + "1200 1200\n"),
+         banner + "*D\n1200 1200\n" + dump_of_1200 + "*\n"},
+        // The line is taken from its first row whether or not the second is full; only its
+        // first command runs.
+        {"LineOneCellShortOfTwoRowsIsTakenWhole", KeyScript().type(two_commands(33) + "X\n"),
+         banner + "*D1200 1207\nJ0000" + std::string(33, ' ') + "X\n" + dump_of_1200 + "*\n"},
+        {"LineFillingBothRowsIsTakenWhole", KeyScript().type(two_commands(34) + "X\n"),
+         banner + "*D1200 1207\nJ0000" + std::string(34, ' ') + "X\n" + dump_of_1200 + "*\n"},
+        // A line has two rows at most: typing on at its last cell stays there.
+        {"TypingPastTwoRowsOverwritesTheLastCell", KeyScript().type(two_commands(34) + "XY\n"),
+         banner + "*D1200 1207\nJ0000" + std::string(34, ' ') + "Y\n" + dump_of_1200 + "*\n"},
     };
 }
 
@@ -106,6 +125,20 @@ TEST_P(EditTest, EditsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditTest, ::testing::ValuesIn(edit_cases()), CaseName());
+
+// On the bottom row the line's second row scrolls in; the line goes up with the screen and is
+// still taken whole.
+TEST_F(MonitorTest, LineOfTwoRowsTypedOnTheBottomRowIsTakenWhole) {
+    KeyScript keys;
+    keys.type("D1200 12BF\n").wait(120).type(two_commands(34) + "X\n");
+    MonitorRun run = this->run(keys.next_frame() + 30, keys);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.screen.line(20), "12B8 00 00 00 00 00 00 00 00 ........");
+    EXPECT_EQ(run.screen.line(21), "*D1200 1207");
+    EXPECT_EQ(run.screen.line(22), "J0000" + std::string(34, ' ') + "X");
+    EXPECT_EQ(run.screen.line(23), "1200 00 00 00 00 00 00 00 00 ........");
+    EXPECT_EQ(run.screen.line(24), "*");
+}
 
 // A key held for a second types once at once, then again after about half a second and
 // about ten times a second after that.

@@ -98,6 +98,44 @@ TEST_F(MonitorTapeTest, SaveWithoutASaveTapeSaysSo) {
               "** PELLANVORTIX MONITOR **\n*S1200 1201 1200\nNAME? X\nWRITING X\nWRITE ERROR: NO SAVE TAPE?\n*\n");
 }
 
+// A file whose data ends before the size its header gives; its header, read, leaves V
+// nothing whole to compare.
+TEST_F(MonitorTapeTest, FileCutShortGivesAReadErrorThatSaysSo) {
+    std::vector<uint8_t> record = tape_record("HELLO", 0x1200, 0x1200, hello);
+    record.resize(record.size() - 4);
+    directory.write("short.mzt", record);
+    KeyScript keys;
+    keys.type("L\n").wait(20).type("V\n");
+    MonitorRun run = this->run(keys.next_frame() + 30, keys, {"--load", directory.file("short.mzt")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.screen.all(), "** PELLANVORTIX MONITOR **\n*L\nLOADING HELLO\nREAD ERROR: THE FILE IS CUT SHORT\n"
+                                "*V\nVERIFY ERROR: NOTHING SAVED OR LOADED\n*\n");
+}
+
+// V after a load compares memory with the file loaded.
+TEST_F(MonitorTapeTest, VerifyAfterALoadComparesTheFileLoaded) {
+    directory.write("data.mzt", tape_record("TABLE", 0x3000, 0x3000, {0x76, 0x76}, 0x02));
+    KeyScript keys;
+    keys.type("L\n").wait(20).type("V\n").wait(20).type("M3001\n").wait(10).type("00\n").wait(10);
+    keys.shift_break().wait(10).type("V\n");
+    MonitorRun run = this->run(keys.next_frame() + 30, keys, {"--load", directory.file("data.mzt")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string screen = run.screen.all();
+    EXPECT_NE(screen.find("LOADING TABLE\n*V\nOK\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("*V\nVERIFY ERROR: MEMORY DIFFERS\n*\n"), std::string::npos) << screen;
+}
+
+// The save given up at its name leaves the header to the one before, which V still compares.
+TEST_F(MonitorTapeTest, SaveGivenUpAtTheNameLeavesTheLastSaveToVerify) {
+    KeyScript keys = typing_in(hello);
+    keys.type(save_command(hello.size())).wait(20).type("HELLO\n").wait(20);
+    keys.type("S1300 13FF 1300\n").wait(20).shift_break().wait(10).type("V\n");
+    MonitorRun run = this->run(keys.next_frame() + 30, keys, {"--save", directory.file("saved.mzt")});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const std::string screen = run.screen.all();
+    EXPECT_NE(screen.find("NAME?\n*V\nOK\n*\n"), std::string::npos) << screen;
+}
+
 TEST_F(MonitorTapeTest, ShiftBreakAtTheNameSavesNothing) {
     KeyScript keys;
     keys.type("S1200 1201 1200\n").wait(20).shift_break();

@@ -1,5 +1,5 @@
-// A sound stream on the headless wave output with an allocated sample ring, a speaker line of
-// our own, and helpers that place emulated time on exact ring samples.
+// A sound stream on a clock of the test's, a speaker line of our own, and helpers that place
+// emulated time on exact ring samples.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/host_state.h"
+#include "device/machine_clock.h"
 #include "platform/headless_platform.h"
 #include "sound/sound_stream.h"
 #include "sound/speaker_line.h"
@@ -92,23 +92,7 @@ private:
 
 class SoundStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host = HostState{};
-        platform::install(&output);
-        host.sample_ring.assign(RING, 0);
-        reopen();
-    }
-    void TearDown() override {
-        host.sound = nullptr;
-        stream.reset();
-        platform::install(nullptr);
-        host = HostState{};
-    }
-
-    void reopen() {
-        stream.reset();
-        stream = std::make_unique<SoundStream>();
-    }
+    void SetUp() override { stream = std::make_unique<SoundStream>(clock, 48000, BLOCK); }
 
     // The first microsecond whose ring position is `sample` (which may lie in a later 0.6 s turn).
     static int64_t time_of_sample(int64_t sample) { return sample * 125 / 6 + 1; }
@@ -116,14 +100,14 @@ protected:
     static double ns_of_sample(double sample) { return sample * 1e9 / 48000; }
 
     void generate_at(int64_t sample) {
-        host.emulated_time_us = time_of_sample(sample);
+        clock.emulated_time_us = time_of_sample(sample);
         stream->generate_to_now(line);
     }
     std::vector<int16_t> ring(int32_t from, int32_t to) const {
-        return {host.sample_ring.begin() + from, host.sample_ring.begin() + to};
+        return {stream->sample_ring.begin() + from, stream->sample_ring.begin() + to};
     }
 
-    ScriptedWavePlatform output;
+    MachineClock clock;
     std::unique_ptr<SoundStream> stream;
     ScriptedLine line;
 };

@@ -22,11 +22,11 @@ class SynthesisTest : public SoundStreamTest {
 protected:
     void record_ranges() {
         stream->sample_tap = [this](const int16_t* samples, size_t count) {
-            ranges.emplace_back(static_cast<int32_t>(samples - host.sample_ring.data()), count);
+            ranges.emplace_back(static_cast<int32_t>(samples - stream->sample_ring.data()), count);
         };
     }
     std::vector<int16_t> ring(int32_t from, int32_t to) const {
-        return {host.sample_ring.begin() + from, host.sample_ring.begin() + to};
+        return {stream->sample_ring.begin() + from, stream->sample_ring.begin() + to};
     }
     std::vector<Range> ranges;
 };
@@ -41,11 +41,11 @@ class StepLevel : public SynthesisTest, public ::testing::WithParamInterface<Vol
 
 TEST_P(StepLevel, LineGoingHighGivesHalfTheVolumesAmplitudeThenFades) {
     const VolumeCase& c = GetParam();
-    host.volume = c.volume;
+    stream->volume = c.volume;
     line.set(0, 1.0);
     generate_at(2000);
-    EXPECT_EQ(host.sample_ring[0], c.level);
-    EXPECT_NEAR(host.sample_ring[1000], c.level * std::pow(POLE, 1000), 1.0);
+    EXPECT_EQ(stream->sample_ring[0], c.level);
+    EXPECT_NEAR(stream->sample_ring[1000], c.level * std::pow(POLE, 1000), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, StepLevel,
@@ -56,12 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Volumes, StepLevel,
                          [](const auto& info) { return "Volume" + std::to_string(info.param.volume); });
 
 TEST_F(SynthesisTest, OutOfRangeVolumeIsClippedInsteadOfWrapping) {
-    host.volume = 40;
+    stream->volume = 40;
     line.set(0, 1.0);
     line.set(ns_of_sample(10), -1.0);
     generate_at(20);
-    EXPECT_EQ(host.sample_ring[0], 32767);
-    EXPECT_EQ(host.sample_ring[10], -32767);
+    EXPECT_EQ(stream->sample_ring[0], 32767);
+    EXPECT_EQ(stream->sample_ring[10], -32767);
 }
 
 struct AverageCase {
@@ -76,7 +76,7 @@ class SampleAverage : public SynthesisTest, public ::testing::WithParamInterface
 TEST_P(SampleAverage, EachSampleIsTheLinesAverageOverIt) {
     for (const auto& [sample, level] : GetParam().changes) line.set(ns_of_sample(sample), level);
     generate_at(10);
-    EXPECT_EQ(host.sample_ring[0], GetParam().first_sample);
+    EXPECT_EQ(stream->sample_ring[0], GetParam().first_sample);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,15 +112,15 @@ class Silence : public SynthesisTest, public ::testing::WithParamInterface<Silen
 
 TEST_P(Silence, WritesZeros) {
     const SilenceCase& c = GetParam();
-    std::fill(host.sample_ring.begin(), host.sample_ring.end(), int16_t{0x7777});
-    host.volume = c.volume;
+    std::fill(stream->sample_ring.begin(), stream->sample_ring.end(), int16_t{0x7777});
+    stream->volume = c.volume;
     stream->muted = c.muted;
     line.set(0, c.level);
     line.set(ns_of_sample(100), -c.level);
     generate_at(0);
     generate_at(BLOCK);
     EXPECT_EQ(ring(0, BLOCK), std::vector<int16_t>(BLOCK, 0));
-    EXPECT_EQ(host.sample_ring[BLOCK], 0x7777) << "nothing beyond the present is written";
+    EXPECT_EQ(stream->sample_ring[BLOCK], 0x7777) << "nothing beyond the present is written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Silence,
@@ -131,16 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Rules, Silence,
 // The line given to a call is the one that held since the previous call; the sample the call
 // falls in takes its share of both.
 TEST_F(SynthesisTest, ChangesTakeEffectAtTheEmulatedInstantOfTheCall) {
-    host.emulated_time_us = 0;
+    clock.emulated_time_us = 0;
     stream->generate_to_now(line);
-    host.emulated_time_us = 5;  // a quarter of the way into sample 0
+    clock.emulated_time_us = 5;  // a quarter of the way into sample 0
     stream->generate_to_now(line);
     ScriptedLine high;
     high.set(0, 1.0);
-    host.emulated_time_us = time_of_sample(10);
+    clock.emulated_time_us = time_of_sample(10);
     stream->generate_to_now(high);
-    EXPECT_EQ(host.sample_ring[0], static_cast<int16_t>(0.76 * 8191.75));
-    EXPECT_EQ(host.sample_ring[1], static_cast<int16_t>(8191.75 - 0.76 * 8191.75 * (1 - POLE)));
+    EXPECT_EQ(stream->sample_ring[0], static_cast<int16_t>(0.76 * 8191.75));
+    EXPECT_EQ(stream->sample_ring[1], static_cast<int16_t>(8191.75 - 0.76 * 8191.75 * (1 - POLE)));
 }
 
 TEST_F(SynthesisTest, MuteSilencesFromTheNextCallOn) {
@@ -149,15 +149,15 @@ TEST_F(SynthesisTest, MuteSilencesFromTheNextCallOn) {
     stream->mute();
     generate_at(1000);
     generate_at(2000);
-    EXPECT_EQ(host.sample_ring[0], 8191) << "what is being synthesised runs to the next call";
+    EXPECT_EQ(stream->sample_ring[0], 8191) << "what is being synthesised runs to the next call";
     EXPECT_EQ(ring(1000, 2000), std::vector<int16_t>(1000, 0));
 }
 
 TEST_F(SynthesisTest, TimeThatFallsBackBehindTheLastCallWritesNothing) {
     line.set(0, 1.0);
-    host.emulated_time_us = 1000;
+    clock.emulated_time_us = 1000;
     stream->generate_to_now(line);
-    host.emulated_time_us = 999;
+    clock.emulated_time_us = 999;
     record_ranges();
     stream->generate_to_now(line);
     EXPECT_TRUE(ranges.empty());
@@ -165,7 +165,7 @@ TEST_F(SynthesisTest, TimeThatFallsBackBehindTheLastCallWritesNothing) {
 }
 
 TEST_F(SynthesisTest, RangeWrapsAtTheEndOfTheRing) {
-    std::fill(host.sample_ring.begin(), host.sample_ring.end(), int16_t{0x1111});
+    std::fill(stream->sample_ring.begin(), stream->sample_ring.end(), int16_t{0x1111});
     stream->write_position = 28000;
     line.set(0, 1.0);
     generate_at(28000);
@@ -174,9 +174,9 @@ TEST_F(SynthesisTest, RangeWrapsAtTheEndOfTheRing) {
 
     EXPECT_EQ(ranges, (std::vector<Range>{{28000, 800}, {0, 500}}));
     EXPECT_EQ(stream->write_position, 500);
-    EXPECT_GT(host.sample_ring[28000], 0);
-    EXPECT_EQ(host.sample_ring[500], 0x1111);
-    EXPECT_EQ(host.sample_ring[27999], 0x1111);
+    EXPECT_GT(stream->sample_ring[28000], 0);
+    EXPECT_EQ(stream->sample_ring[500], 0x1111);
+    EXPECT_EQ(stream->sample_ring[27999], 0x1111);
 }
 
 struct GapCase {
@@ -206,38 +206,21 @@ TEST_F(SynthesisTest, UsesTheLiveClockAndRecordsTheTimeItSaw) {
         int64_t value = 0;
         int64_t now_us() const override { return value; }
         int64_t now_ns() const override { return value * 1000 + 999; }
-    } clock;
-    clock.value = time_of_sample(300);
-    host.emulated_time_us = 0;
-    host.live_clock = &clock;
+    } live;
+    live.value = time_of_sample(300);
+    clock.emulated_time_us = 0;
+    clock.live_clock = &live;
     stream->generate_to_now(line);
-    host.live_clock = nullptr;
+    clock.live_clock = nullptr;
     EXPECT_EQ(stream->write_position, 300);
-    EXPECT_EQ(host.last_synthesis_time_us, clock.value);
+    EXPECT_EQ(stream->last_synthesis_time_us, live.value);
 }
 
 TEST_F(SynthesisTest, RingPositionOfNowFallsOnTheExactSample) {
     // 16,625 us is sample 798 exactly; a rounding on the way must not make it 797.
-    host.emulated_time_us = 16625;
+    clock.emulated_time_us = 16625;
     stream->generate_to_now(line);
     EXPECT_EQ(stream->write_position, 798);
 }
-
-class SmallRing : public SynthesisTest, public ::testing::WithParamInterface<size_t> {};
-
-TEST_P(SmallRing, WritesNothingButKeepsTime) {
-    host.sample_ring.assign(GetParam(), int16_t{0x5555});
-    record_ranges();
-    line.set(0, 1.0);
-    generate_at(0);
-    generate_at(RING - 1);
-    EXPECT_TRUE(ranges.empty());
-    EXPECT_TRUE(std::all_of(host.sample_ring.begin(), host.sample_ring.end(),
-                            [](int16_t s) { return s == 0x5555; }));
-    EXPECT_EQ(stream->write_position, RING - 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallRing, ::testing::Values(size_t{0}, size_t{RING - 1}),
-                         [](const auto& info) { return std::to_string(info.param) + "Samples"; });
 
 }  // namespace

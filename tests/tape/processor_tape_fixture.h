@@ -17,6 +17,7 @@ protected:
 
     void SetUp() override {
         TapeTest::SetUp();
+        machine->tape.events = &events;
         machine->bank_state = MEMORY::BANK_MONITOR_ROM;
         machine->rebuild_pages();
         cpu.memory = machine.get();
@@ -59,8 +60,9 @@ protected:
         return 1 - cpu.cycles_left;
     }
 
-    std::unique_ptr<MEMORY> machine = std::make_unique<MEMORY>();
-    Z80 cpu;
+    MachineClock clock;
+    std::unique_ptr<MEMORY> machine = std::make_unique<MEMORY>(clock);
+    Z80 cpu{clock};
     NullDevice no_ports;
     NullDevice no_interrupts;
 };

@@ -1,37 +1,14 @@
 // Saves that fail: the machine is told, and the records already on the tape stay whole.
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "tape/tape_files.h"
 #include "tape_fixture.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
 const TapeRecord EARLIER{.name = "EARLIER", .data = {1, 2, 3, 4, 5}};
 const TapeRecord PROGRAM{.name = "PROGRAM", .load_address = 0x3000, .data = std::vector<uint8_t>(64, 0x42)};
-
-// Lets this process's files grow only to limit bytes; writes beyond it fail part-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(uint64_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous_handler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, previous_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-    sighandler_t previous_handler = nullptr;
-};
 
 }  // namespace
 
@@ -74,7 +51,7 @@ TEST_P(SpecialSaveTapeTest, IsRefusedWhenInserted) {
     const std::string tape = GetParam().path(directory);
     EXPECT_FALSE(recorder.insert_save_tape(tape));
     EXPECT_EQ(boxes(), std::vector<std::string>{"Too big or zero size"});
-    EXPECT_FALSE(recorder.write_tape_inserted);
+    EXPECT_FALSE(recorder.save_tape_inserted);
     put_program_in_machine(PROGRAM);
     EXPECT_EQ(recorder.tape_write_header(0, 0, 0), 0);
 }
@@ -96,7 +73,7 @@ TEST_F(TapeTest, AFailedDataWriteAfterAnotherTapeWasInsertedCutsNothingOfIt) {
     ASSERT_TRUE(recorder.insert_save_tape(path("first.mzt")));
     put_program_in_machine(PROGRAM);
     ASSERT_EQ(recorder.tape_write_header(0, 0, 0), 1);
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     write_file("first.mzt", tape_image({TapeRecord{.name = "OTHER", .data = {}}}));
     ASSERT_TRUE(recorder.insert_save_tape(path("first.mzt")));
     {

@@ -40,44 +40,25 @@ TEST_F(TapeTest, FromTopNeverEmptiesAFileThatGainedDataWithoutBeingAsked) {
     EXPECT_EQ(file_bytes("tape.mzt"), tape_image({FIRST, SECOND}));
 }
 
-struct RewindCase {
-    const char* name;
-    bool file_holds_data;
-    platform::Answer answer;
-    bool rewound;
-};
+// Save "Rewind to top", once the user agreed where the tape holds data: the file is emptied by
+// the next header, not before.
+TEST_F(TapeTest, RewindEmptiesTheFileAtTheNextHeaderAndNotBefore) {
+    for (const bool holds_data : {true, false}) {
+        SCOPED_TRACE(holds_data ? "a tape with data" : "an empty tape");
+        write_file("tape.mzt", holds_data ? tape_image({FIRST}) : std::vector<uint8_t>{});
+        ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
+        recorder.forward_save_tape();
+        EXPECT_EQ(recorder.save_tape_holds_data(), holds_data);
 
-class RewindSaveTapeTest : public TapeTest, public ::testing::WithParamInterface<RewindCase> {};
-
-TEST_P(RewindSaveTapeTest, EmptiesTheFileAtTheNextHeaderOnlyWhenAllowed) {
-    const RewindCase& rewind = GetParam();
-    write_file("tape.mzt", rewind.file_holds_data ? tape_image({FIRST}) : std::vector<uint8_t>{});
-    ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));
-    recorder.forward_save_tape();
-    headless.message_box_answers = {rewind.answer};
-
-    EXPECT_EQ(recorder.rewind_save_tape(), rewind.rewound);
-    EXPECT_EQ(recorder.write_from_top, rewind.rewound ? 1 : 0);
-    if (rewind.file_holds_data) {
-        ASSERT_EQ(headless.message_boxes.size(), 1u);
-        EXPECT_EQ(headless.message_boxes[0].text, "All data will be lost,Are you sure?");
-        EXPECT_EQ(headless.message_boxes[0].buttons, platform::Buttons::yes_no);
-        EXPECT_EQ(headless.message_boxes[0].icon, platform::Icon::exclamation);
+        recorder.rewind_save_tape();
+        EXPECT_EQ(recorder.write_from_top, 1);
+        EXPECT_EQ(file_bytes("tape.mzt"), holds_data ? tape_image({FIRST}) : std::vector<uint8_t>{});
+        save_program(SECOND);
+        EXPECT_EQ(file_bytes("tape.mzt"), tape_image({SECOND}));
+        EXPECT_EQ(recorder.write_from_top, 0);
+        EXPECT_TRUE(boxes().empty());
     }
-    EXPECT_EQ(boxes().size(), rewind.file_holds_data ? 1u : 0u);
-    EXPECT_EQ(file_bytes("tape.mzt"), rewind.file_holds_data ? tape_image({FIRST}) : std::vector<uint8_t>{});
-
-    save_program(SECOND);
-    const bool first_kept = rewind.file_holds_data && !rewind.rewound;
-    EXPECT_EQ(file_bytes("tape.mzt"), first_kept ? tape_image({FIRST, SECOND}) : tape_image({SECOND}));
-    EXPECT_EQ(recorder.write_from_top, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Answers, RewindSaveTapeTest,
-                         ::testing::Values(RewindCase{"yes_on_a_tape_with_data", true, platform::Answer::yes, true},
-                                           RewindCase{"no_on_a_tape_with_data", true, platform::Answer::no, false},
-                                           RewindCase{"empty_tape_asks_nothing", false, platform::Answer::no, true}),
-                         CaseName());
 
 TEST_F(TapeTest, Mode1HeaderWriteTakesRawRamAndKeepsBufferBytesPastAShortLength) {
     ASSERT_TRUE(recorder.insert_save_tape(path("tape.mzt")));

@@ -1,6 +1,6 @@
 // A data recorder over a plain 64 KB memory map and a separate raw RAM (so a test sees which one
-// an operation used), the headless platform recording boxes and notifications, MZT records
-// built from their fields, and a temporary directory for the tape files.
+// an operation used), its notices and messages recorded, MZT records built from their fields,
+// and a temporary directory for the tape files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,10 +19,9 @@
 #include <vector>
 
 #include "device/device.h"
-#include "host/host_state.h"
-#include "platform/headless_platform.h"
 #include "tape/data_recorder.h"
 #include "tests/support/case_name.h"
+#include "tests/support/recording_events.h"
 #include "tests/support/temporary_directory.h"
 
 class MapMemory final : public DEVICE {
@@ -78,39 +77,26 @@ inline std::vector<uint8_t> tape_image(const std::vector<TapeRecord>& records) {
 class TapeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = HostState{};
-        platform::install(&headless);
         ASSERT_FALSE(scratch.path.empty());
         directory = scratch.path;
+        recorder.events = &events;
     }
-    void TearDown() override { platform::install(nullptr); }
 
     std::string path(const std::string& name) const { return scratch.file(name); }
     void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const { scratch.write(name, bytes); }
     std::vector<uint8_t> file_bytes(const std::string& name) const { return scratch.read(name); }
 
-    // The codes of the tape notifications posted since the last call.
+    // The codes of the tape notices since the last call.
     std::vector<intptr_t> notices() {
-        std::vector<intptr_t> codes;
-        for (const platform::Message& message : headless.messages) {
-            EXPECT_EQ(message.window, platform::Window::main);
-            EXPECT_EQ(message.id, platform::WM_COMMAND);
-            EXPECT_EQ(message.wparam, 0xFFFFu);
-            codes.push_back(message.lparam);
-        }
-        headless.messages.clear();
+        std::vector<intptr_t> codes(events.notices.begin(), events.notices.end());
+        events.notices.clear();
         return codes;
     }
 
-    // The texts of the message boxes shown since the last call, each checked for its caption.
+    // The texts of the messages since the last call.
     std::vector<std::string> boxes() {
-        std::vector<std::string> texts;
-        for (const auto& box : headless.message_boxes) {
-            EXPECT_EQ(box.owner, platform::Window::main);
-            EXPECT_EQ(box.caption, "Pellanvortix");
-            texts.push_back(box.text);
-        }
-        headless.message_boxes.clear();
+        std::vector<std::string> texts = events.messages;
+        events.messages.clear();
         return texts;
     }
 
@@ -134,7 +120,7 @@ protected:
         EXPECT_EQ(recorder.tape_write_data(0, 0, 0), 1);
     }
 
-    platform::HeadlessPlatform headless;
+    RecordingEvents events;
     MapMemory memory;
     std::array<uint8_t, 65536> ram{};
     DataRecorder recorder{memory, ram.data()};

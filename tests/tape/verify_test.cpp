@@ -95,7 +95,7 @@ TEST_F(VerifyTest, ChangingATapeForgetsOnlyItsOwnBlock) {
     save_program(SAVED);
     ASSERT_TRUE(recorder.insert_read_tape(path("other.mzt")));
     EXPECT_EQ(verify(), MATCHES) << "a new read tape leaves the saved block";
-    recorder.eject_write_tape();
+    recorder.eject_save_tape();
     EXPECT_EQ(verify(), NOTHING_TO_COMPARE);
 }
 

@@ -37,10 +37,6 @@ std::vector<uint8_t> memory_image(const std::vector<uint8_t>& program) {
 }
 
 Machine::Machine(const std::vector<uint8_t>& program) {
-    memory->initialize();
-    memory->reset();
-    memory->write_port8(0xE0, 0);  // RAM over the monitor ROM
-    memory->write_port8(0xE1, 0);  // RAM over the video RAM and I/O
     const std::vector<uint8_t> image = memory_image(program);
     std::copy(image.begin(), image.end(), memory->ram.begin());
     cpu->memory = memory.get();
@@ -59,7 +55,7 @@ void Machine::serve_bdos() {
         // Bounded by the address space, so a string without its '$' cannot loop for ever.
         uint16_t address = cpu->de();
         for (int count = 0; count < 0x10000; ++count, ++address) {
-            const int c = static_cast<int>(memory->read_memory8(address));
+            const int c = memory->ram[address];
             if (c == '$') break;
             std::putchar(c);
         }

@@ -1,6 +1,5 @@
-// The processor over the machine's own memory map with both bank bits cleared (64 KB of plain
-// RAM), set up as CP/M expects a .COM program: loaded at 0100, the BDOS entry at 0005 a RET, and
-// the stack top in the word at 0006.
+// The processor on a bus of 64 KB of plain RAM, set up as CP/M expects a .COM program: loaded at
+// 0100, the BDOS entry at 0005 a RET, and the stack top in the word at 0006.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bus/memory.h"
+#include "cpu/plain_ram.h"
 #include "cpu/z80.h"
 #include "device/device.h"
+#include "device/machine_clock.h"
 
 namespace cpm {
 
@@ -32,9 +32,10 @@ public:
     // Serves the console calls C=2 (print E) and C=9 (print the $-terminated string at DE).
     void serve_bdos();
 
-    std::unique_ptr<MEMORY> memory = std::make_unique<MEMORY>();
+    std::unique_ptr<PlainRam> memory = std::make_unique<PlainRam>();
     NullDevice no_device;
-    std::unique_ptr<Z80> cpu = std::make_unique<Z80>();
+    MachineClock clock;
+    std::unique_ptr<Z80> cpu = std::make_unique<Z80>(clock);
 };
 
 }  // namespace cpm

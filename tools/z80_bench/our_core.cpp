@@ -1,4 +1,4 @@
-// The benchmark's runs on our processor, over the machine's memory map as plain RAM.
+// The benchmark's runs on our processor, over 64 KB of plain RAM.
 #include <algorithm>
 #include <chrono>
 #include <cstring>

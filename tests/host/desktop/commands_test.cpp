@@ -26,7 +26,7 @@ TEST_P(SettingCommands, ChangeTheSettingAndTheMenu) {
     for (uint32_t id : c.commands) command(id);
     for (uint32_t id : c.checked_items) EXPECT_TRUE(checked(id)) << id;
     for (uint32_t id : c.unchecked_items) EXPECT_FALSE(checked(id)) << id;
-    EXPECT_EQ(host.cpu_clock_hz, c.clock_hz);
+    EXPECT_EQ(machine().clock.cpu_clock_hz, c.clock_hz);
     EXPECT_EQ(host.frame_skip, c.frame_skip);
     EXPECT_EQ(exit_program(), 0);
     const std::vector<uint8_t> file = directory.read("ss.txt");
@@ -76,6 +76,18 @@ TEST_F(DesktopTest, MenusAndDialogsMuteTheSoundWhileOpen) {
     EXPECT_EQ(machine().sound->muted, 0);
 }
 
+// Every buffer the wave output reports played is refilled and counted for the status line.
+TEST_F(DesktopTest, EveryBufferDoneNoticeRefillsAndCountsOnePlayedBuffer) {
+    start();
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_TRUE(headless.play_next_buffer());
+        platform::Message message;
+        while (headless.get_message(message)) headless.dispatch_message(message);
+    }
+    EXPECT_EQ(host.sound_buffers_played, 10);
+    EXPECT_EQ(headless.wave_queue.size(), 2u);
+}
+
 TEST_F(DesktopTest, ResetReadsTheProgramDirectorysKeyAssignFileAgain) {
     start();
     directory.write("other.txt", std::string(20, '-') + "\r\n");
@@ -92,6 +104,17 @@ TEST_F(DesktopTest, ResetReadsTheProgramDirectorysKeyAssignFileAgain) {
     EXPECT_TRUE(headless.message_boxes.empty()) << "a reset asks nothing";
     EXPECT_EQ(machine().keyboard->assign_path, host.program_directory + "ka.txt");
     EXPECT_EQ(machine().keyboard->assign_loaded, 0) << "there is no ka.txt in the program directory";
+}
+
+// The keyboard reports the faulty line; the desktop shows it as the reader always did.
+TEST_F(DesktopTest, AFaultyKeyAssignFileIsShownInAnErrorBox) {
+    directory.write("ka.txt", std::string(20, 'x') + "\r\n");
+    start();
+    ASSERT_EQ(headless.message_boxes.size(), 1u);
+    EXPECT_EQ(headless.message_boxes[0].text, "Hex error at Line 1 in ka.txt");
+    EXPECT_EQ(headless.message_boxes[0].caption, "ERROR");
+    EXPECT_EQ(headless.message_boxes[0].owner, platform::Window::none);
+    EXPECT_EQ(headless.message_boxes[0].buttons, platform::Buttons::ok);
 }
 
 TEST_F(DesktopTest, AKeyAssignFileThatCannotBeReadFallsBackToTheBuiltInRules) {

@@ -20,9 +20,11 @@ protected:
         MachineTest::TearDown();
     }
 
-    // Starts the program with the given settings file ("" for none).
+    // Starts the program with the given settings file ("" for none). Its user data (the
+    // states' folder) goes to the test's directory too.
     void start(const std::string& settings = "") {
         if (!settings.empty()) directory.write("ss.txt", settings);
+        setenv("XDG_DATA_HOME", directory.file("data").c_str(), 1);
         application = std::make_unique<Application>();
         ASSERT_TRUE(application->start());
     }

@@ -50,7 +50,7 @@ TEST_F(VolumeDialogTest, DownTwiceThenCancelKeepsTheVolume) {
     const auto& dialog = run_volume({press(resources::VOLUME_DOWN), press(resources::VOLUME_DOWN), press(platform::IDCANCEL)});
     EXPECT_EQ(shown(dialog), "3");
     EXPECT_EQ(slider(dialog), 3);
-    EXPECT_EQ(host.volume, 5);
+    EXPECT_EQ(machine().sound->volume, 5);
 }
 
 TEST_F(VolumeDialogTest, DownAtZeroAndUpAtNineStay) {
@@ -58,7 +58,7 @@ TEST_F(VolumeDialogTest, DownAtZeroAndUpAtNineStay) {
     const auto& at_zero = run_volume({press(resources::VOLUME_DOWN)});
     EXPECT_EQ(shown(at_zero), "0");
     EXPECT_EQ(slider(at_zero), 0);
-    host.volume = 9;
+    machine().sound->volume = 9;
     const auto& at_nine = run_volume({press(resources::VOLUME_UP)});
     EXPECT_EQ(shown(at_nine), "9");
     EXPECT_EQ(slider(at_nine), 9);
@@ -69,7 +69,7 @@ TEST_F(VolumeDialogTest, TheSliderAndOkSetTheVolumeThatExitWrites) {
     const auto& dialog = run_volume({slide_to(8), press(platform::IDOK)});
     EXPECT_EQ(shown(dialog), "8");
     EXPECT_EQ(dialog.end_code, platform::IDOK);
-    EXPECT_EQ(host.volume, 8);
+    EXPECT_EQ(machine().sound->volume, 8);
     EXPECT_EQ(exit_program(), 0);
     EXPECT_EQ(directory.read("ss.txt")[4], '8');
 }
@@ -77,7 +77,7 @@ TEST_F(VolumeDialogTest, TheSliderAndOkSetTheVolumeThatExitWrites) {
 TEST_F(VolumeDialogTest, UpThenOkAfterTheSliderMoved) {
     start();
     run_volume({slide_to(2), press(resources::VOLUME_UP), press(platform::IDOK)});
-    EXPECT_EQ(host.volume, 3);
+    EXPECT_EQ(machine().sound->volume, 3);
 }
 
 TEST_F(DesktopTest, TheAboutBoxClosesWithEnterOrEscape) {

@@ -135,5 +135,19 @@ TEST_F(TapeMenuTest, AHeaderWrittenAndSaveEjectMoveTheSaveItems) {
     EXPECT_EQ(save_items(), (std::vector<bool>{true, true, false}));
     command(SAVE_EJECT);
     EXPECT_EQ(save_items(), (std::vector<bool>{false, false, false}));
-    EXPECT_FALSE(machine().memory->tape.write_tape_inserted);
+    EXPECT_FALSE(machine().memory->tape.save_tape_inserted);
+}
+
+// The file dialogs silence the sound while they are open, and afterwards it sounds again unless
+// the user has muted it.
+TEST_F(TapeMenuTest, TheFileDialogsResumeTheSoundUnlessTheUserMutedIt) {
+    for (const bool user_muted : {false, true}) {
+        SCOPED_TRACE(user_muted ? "muted by the user" : "sound on");
+        if (user_muted) command(MUTE_SOUND);
+        for (uint32_t id : {LOAD_MZT, SAVE_MZT}) {
+            choose(std::nullopt);
+            command(id);
+            EXPECT_EQ(machine().sound->muted, user_muted ? 1 : 0);
+        }
+    }
 }

@@ -33,9 +33,9 @@ TEST_F(DesktopTest, StatusLinesShowTheMetersKeysRowsSoundAndTapes) {
     command(SAVE_MZT);
     host.cpu_percent = 99.94;
     host.fps = 12.5;
-    host.last_row_bits[4] = 0x7F;
+    machine().keyboard->last_row_bits[4] = 0x7F;
     host.sound_buffers_played = 25;
-    host.last_synthesis_time_us = (int64_t{1} << 32) + 3'500'000;  // only the low 32 bits count
+    machine().sound->last_synthesis_time_us = (int64_t{1} << 32) + 3'500'000;  // only the low 32 bits count
 
     send(platform::WM_KEYDOWN, 0x41);
     EXPECT_EQ(status_lines(), (std::vector<std::string>{

@@ -146,8 +146,36 @@ get_key_release:
         call 0x0003                 ; the test types a line
         ld de, ESCAPED
         call 0x0003                 ; the test presses Shift+Break
+
+        call break_with_key         ; the test holds Break alone with a key
+        ld (ix + 40), a             ; +40: Z clear
+        call break_with_key         ; ... SHIFT alone
+        ld (ix + 41), a             ; +41: Z clear
+        call break_with_key         ; ... SHIFT and Break
+        ld (ix + 42), a             ; +42: Z set
         ld a, 0x5A
         ld (ix + 32), a             ; +32: done
+        ret
+
+; Waits for a key other than Break (the test holds its shift keys around it), then A = 1
+; when 001E answers Z while it is down, else 0; returns once it is up.
+break_with_key:
+        call 0x001B
+        or a
+        jr z, break_with_key
+        cp 0x64                     ; Break itself, before or after the key
+        jr z, break_with_key
+        call 0x001E
+        call zero
+        ld c, a
+break_with_key_up:
+        call 0x001B
+        or a
+        jr z, break_with_key_done
+        cp 0x64
+        jr nz, break_with_key_up
+break_with_key_done:
+        ld a, c
         ret
 
 ; A = 1 when the carry is set, else 0.
