@@ -26,7 +26,8 @@ test_packages=(
   sdcc                       # the debugger's tests: SDCC's map and NoICE files from a real build
   clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
   "${page_packages[@]}"
-  chromium chromium-driver   # the page's tests, in headless Chromium over WebDriver
+  chromium chromium-driver   # the page's tests, in headless Chromium over WebDriver,
+  python3                    # driven by a script of Python's standard library alone
 )
 
 case "${1:-all}" in
