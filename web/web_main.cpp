@@ -14,6 +14,8 @@
 #include "host/machine.h"
 #include "platform/web/web_platform.h"
 #include "tape/data_recorder.h"
+#include "tape/signal/mzt_file.h"
+#include "tape/signal/tape_signal_decoder.h"
 #include "web/builtin_roms.h"
 #include "web/page_events.h"
 
@@ -57,11 +59,30 @@ Session& session() {
 Machine& machine() { return *session().machine; }
 DataRecorder& tape() { return machine().memory->tape; }
 
+void tell(const std::string& text) {
+    session().web.message_box(platform::Window::main, text, "Pellanvortix", platform::Buttons::ok,
+                              platform::Icon::none);
+}
+
 bool write_file(const std::string& path, const unsigned char* bytes, size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(bytes, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
+}
+
+bool write_mzt_image(const std::string& path, const std::vector<tape_signal::TapeRecord>& records) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool written = true;
+    for (const tape_signal::TapeRecord& record : records) written = written && tape_signal::write_mzt_record(file, record);
+    return std::fclose(file) == 0 && written;
+}
+
+// The decoder's reasons begin with the file's path; the user knows the file by its name alone.
+std::string reason_without_path(const std::string& error, const std::string& path) {
+    const std::string prefix = path + ": ";
+    return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
 }
 
 }  // namespace
@@ -176,5 +197,26 @@ EMSCRIPTEN_KEEPALIVE void pv_set_clock_and_volume(int slow, int volume) {
 EMSCRIPTEN_KEEPALIVE int pv_insert_read_tape(const char* path) { return tape().insert_read_tape(path) ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void pv_rewind_read_tape() { tape().rewind_read_tape(); }
 EMSCRIPTEN_KEEPALIVE int pv_insert_save_tape(const char* path) { return tape().insert_save_tape(path) ? 1 : 0; }
+
+// A WAV recording (named `name` by the user) decoded into its records, which are written to the
+// MZT image at mzt_path and inserted as the read tape. Answers the number of records; 0 when the
+// recording holds none to read or the image could not be made, which the page is told, and the
+// recorder is then left without a read tape, as after a tape file it refuses.
+EMSCRIPTEN_KEEPALIVE int pv_insert_recording(const char* wav_path, const char* mzt_path, const char* name) {
+    std::string error;
+    std::string warning;
+    const std::optional<std::vector<tape_signal::TapeRecord>> records =
+        tape_signal::records_of_wav_file(wav_path, error, warning);
+    if (!records || !write_mzt_image(mzt_path, *records)) {
+        tell(records ? std::string("The tape of ") + name + " could not be written to the page's memory."
+                     : std::string(name) + " holds no readable record: " + reason_without_path(error, wav_path) +
+                           ". No tape is inserted.");
+        std::remove(mzt_path);
+        tape().eject_read_tape();
+        return 0;
+    }
+    if (!warning.empty()) tell(std::string(name) + ": " + warning + "; read all the same.");
+    return tape().insert_read_tape(mzt_path) ? static_cast<int>(records->size()) : 0;
+}
 
 }  // extern "C"

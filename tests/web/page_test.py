@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The page in headless Chromium: one case a run, named on the command line.
 
-    page_test.py --site DIR --runner PATH --rom-dir DIR --programs DIR CASE
+    page_test.py --site DIR --runner PATH --tape-tool PATH --rom-dir DIR --programs DIR CASE
 
 start      the page loads with no console error, shows its screen at a whole scale, and after
            the monitor's start its canvas holds the picture pellanvortix-run takes of the same frame
@@ -11,6 +11,8 @@ keys       keys typed faster than the machine scans them (the two Shift keys amo
 tape_input a tape chosen through the file input loads and runs with L
 sound      that program's tone comes out of the audio worklet at its pitch
 drop       a tape dropped on the page loads
+wav        a WAV recording of the tape (from pellanvortix-tape convert) is decoded and loads;
+           recordings with no readable record are refused with the reason, leaving no tape
 save       what the monitor saves is offered as the download of the save tape
 settings   the clock and the volume chosen are there again when the page is opened anew
 roms       an IPL.ROM of the user's own starts the machine anew; an empty one is refused; the
@@ -111,6 +113,14 @@ def tape_record(name, load, execute, data):
     header[1:18] = name.encode().ljust(17, b"\r")[:17]
     header[0x12:0x18] = struct.pack("<HHH", len(data), load, execute)
     return bytes(header) + data
+
+
+def wav_file(format_code, bits, samples):
+    """A mono 48 kHz WAV file of the format code, sample size and sample bytes given."""
+    block = bits // 8
+    fmt = struct.pack("<HHIIHH", format_code, 1, 48000, 48000 * block, block, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(samples)) + samples
+    return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
 def longest_run(flags):
@@ -273,18 +283,40 @@ class PageTest:
         print(f"the tone comes out at {frequency:.2f} Hz ({TONE_HZ:.2f} Hz expected)")
         check(error < 0.005, f"the tone comes out at {frequency:.2f} Hz, not {TONE_HZ:.2f} Hz")
 
-    def case_drop(self):
-        self.open()
-        with open(self.tone_tape, "rb") as file:
-            encoded = base64.b64encode(file.read()).decode()
+    def drop(self, name, data):
         self.page.run(
             "const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
             "const transfer = new DataTransfer();"
-            "transfer.items.add(new File([bytes], 'tone.mzt'));"
+            "transfer.items.add(new File([bytes], arguments[1]));"
             "for (const type of ['dragenter', 'dragover', 'drop'])"
             "  document.body.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true,"
-            "                                                  cancelable: true}));", encoded)
+            "                                                  cancelable: true}));",
+            base64.b64encode(data).decode(), name)
+
+    def case_drop(self):
+        self.open()
+        with open(self.tone_tape, "rb") as file:
+            self.drop("tone.mzt", file.read())
         self.load_tone_and_run()
+        self.check_no_console_errors()
+
+    def case_wav(self):
+        with tempfile.TemporaryDirectory() as folder:
+            recording = os.path.join(folder, "tone.wav")
+            subprocess.run([self.options.tape_tool, "convert", self.tone_tape, recording], check=True,
+                           stdout=subprocess.DEVNULL)
+            self.open()
+            self.page.send_file("#tape-file", recording)
+            self.page.wait_for("return pellanvortixTest.notices().some(n => n.includes('1 record read'))")
+            self.load_tone_and_run()
+        unreadable = [("silence.wav", wav_file(1, 8, bytes([0x80]) * 48000), "no tape signal found"),
+                      ("float.wav", wav_file(3, 32, bytes(4 * 4800)), "not PCM samples")]
+        for name, data, reason in unreadable:
+            self.drop(name, data)
+            expected = f"{name} holds no readable record: {reason}"
+            self.page.wait_for("return pellanvortixTest.notices().some(n => n.startsWith(arguments[0]))", 20, expected)
+            status = self.page.run("return document.getElementById('status-1').textContent")
+            check("Read tape: none" in status, f"after {name} the status still shows a tape: {status}")
         self.check_no_console_errors()
 
     def case_save(self):
@@ -354,9 +386,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", required=True)
     parser.add_argument("--runner", required=True)
+    parser.add_argument("--tape-tool", required=True)
     parser.add_argument("--rom-dir", required=True)
     parser.add_argument("--programs", required=True)
-    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "save", "settings", "roms", "parameter"])
+    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "wav", "save", "settings", "roms",
+                                           "parameter"])
     options = parser.parse_args()
     chromium, chromedriver = browser.chromium_path(), browser.chromedriver_path()
     if not chromium or not chromedriver:

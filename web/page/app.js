@@ -121,11 +121,13 @@ async function main() {
       notify(tape.problem);
       return false;
     }
-    const inserted = machine.insertReadTape(tape.name, tape.bytes);
+    const records = tape.recording ? machine.insertRecording(tape.name, tape.bytes) : 0;
+    const inserted = tape.recording ? records > 0 : machine.insertReadTape(tape.name, tape.bytes);
     tapeState.name = inserted ? tape.name : null;
     tapeState.place = 'at its top';
     $('rewind').disabled = true;
-    if (inserted) notify(`Tape ${tape.name} inserted: type L and Return to load it.`);
+    const read = tape.recording ? ` (${records} ${records === 1 ? 'record' : 'records'} read from the recording)` : '';
+    if (inserted) notify(`Tape ${tape.name} inserted${read}: type L and Return to load it.`);
     showStatus(audio);
     return inserted;
   }

@@ -78,11 +78,32 @@ export class Machine {
   // A tape file given by the user becomes the read tape, in place of the one before. Answers
   // whether the recorder took it (it says why not itself).
   insertReadTape(name, bytes) {
-    const path = this.directory + 'read/' + fileName(name);
-    if (this.readTapePath && this.readTapePath !== path) this.module.FS.unlink(this.readTapePath);
+    const path = this.readTapeFile(fileName(name));
     this.module.FS.writeFile(path, bytes);
-    this.readTapePath = path;
     return this.reinsertReadTape();
+  }
+  // A WAV recording given by the user: its records become an MZT image, inserted as the read
+  // tape. Answers their number, 0 when it holds none to read (the machine says why).
+  insertRecording(name, bytes) {
+    const { FS } = this.module;
+    const file = fileName(name);
+    const recording = this.directory + 'read/' + file;
+    const path = this.readTapeFile(file.replace(/\.wav$/i, '') + '.mzt');
+    FS.writeFile(recording, bytes);
+    const records = this.call('pv_insert_recording', recording, path, file);
+    FS.unlink(recording);
+    if (records === 0) this.readTapePath = undefined;
+    return records;
+  }
+  // The read tape's file in the file system from now on; the one before goes.
+  readTapeFile(name) {
+    const path = this.directory + 'read/' + name;
+    const { FS } = this.module;
+    if (this.readTapePath && this.readTapePath !== path && FS.analyzePath(this.readTapePath).exists) {
+      FS.unlink(this.readTapePath);
+    }
+    this.readTapePath = path;
+    return path;
   }
   reinsertReadTape() {
     return this.readTapePath !== undefined &&
@@ -100,15 +121,19 @@ export class Machine {
     return FS.analyzePath(this.saveTapePath).exists ? FS.readFile(this.saveTapePath) : new Uint8Array(0);
   }
 
-  call(name, text) {
+  // Calls the C function `name` with the texts as its arguments.
+  call(name, ...texts) {
     const { module } = this;
-    const length = module.lengthBytesUTF8(text) + 1;
-    const pointer = module._malloc(length);
-    module.stringToUTF8(text, pointer, length);
+    const pointers = texts.map((text) => {
+      const length = module.lengthBytesUTF8(text) + 1;
+      const pointer = module._malloc(length);
+      module.stringToUTF8(text, pointer, length);
+      return pointer;
+    });
     try {
-      return module['_' + name](pointer);
+      return module['_' + name](...pointers);
     } finally {
-      module._free(pointer);
+      for (const pointer of pointers) module._free(pointer);
     }
   }
 }

@@ -1,8 +1,12 @@
 // Where tapes come from besides the file picker: a file dropped on the page, and the page's
-// ?tape= parameter, which may name only a file of the page's own site.
+// ?tape= parameter, which may name only a file of the page's own site. A tape is an MZT image or
+// a WAV recording.
 
-// The largest tape the page takes in: far beyond any real tape, well within a tab's memory.
+// The largest tape image the page takes in: far beyond any real tape, well within a tab's memory.
 export const LARGEST_TAPE_BYTES = 16 * 1024 * 1024;
+// A recording takes far more room than the records it holds: this is some 25 minutes of 16-bit
+// stereo at 44.1 kHz. The machine reads it piece by piece.
+export const LARGEST_RECORDING_BYTES = 256 * 1024 * 1024;
 
 // The URL of ?tape=PATH beside the page, or { refused: reason }. Only a relative path on the
 // page's own origin is taken: no scheme, no host, no leading '/', no '..' and no '\'.
@@ -31,6 +35,7 @@ function decoded(part) {
 
 // The bytes of a tape, or { problem } when it cannot be taken.
 export async function fetchTape(url) {
+  const name = url.pathname.split('/').pop();
   let response;
   try {
     response = await fetch(url);
@@ -39,31 +44,33 @@ export async function fetchTape(url) {
   }
   if (!response.ok) return { problem: `The tape ${url.pathname} could not be fetched: ${response.status} ${response.statusText}.` };
   const length = Number(response.headers.get('Content-Length') || 0);
-  if (length > LARGEST_TAPE_BYTES) return { problem: tooLarge(url.pathname) };
+  if (length > LARGEST_RECORDING_BYTES) return { problem: tooLarge(name, true) };
   const bytes = new Uint8Array(await response.arrayBuffer());
-  return checkTape(url.pathname.split('/').pop(), bytes);
+  const recording = isRecording(bytes);
+  if (bytes.length > largest(recording)) return { problem: tooLarge(name, recording) };
+  return { name, bytes, recording };
 }
 
 export async function readTapeFile(file) {
-  if (file.size > LARGEST_TAPE_BYTES) return { problem: tooLarge(file.name) };
-  let bytes;
   try {
-    bytes = new Uint8Array(await file.arrayBuffer());
+    const recording = isRecording(new Uint8Array(await file.slice(0, WAV_HEADER_BYTES).arrayBuffer()));
+    if (file.size > largest(recording)) return { problem: tooLarge(file.name, recording) };
+    return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), recording };
   } catch (error) {
     return { problem: `${file.name} could not be read: ${error.message}.` };
   }
-  return checkTape(file.name, bytes);
 }
 
-function tooLarge(name) {
-  return `${name} is larger than ${LARGEST_TAPE_BYTES / 1024 / 1024} MiB, more than any tape holds: not loaded.`;
-}
-
-// A WAV recording is no MZT image; the recorder would only fail on it.
-function checkTape(name, bytes) {
+// A WAV recording is told by its header, whatever its name: the page decodes it into records.
+const WAV_HEADER_BYTES = 12;
+function isRecording(bytes) {
   const text = (start, end) => String.fromCharCode(...bytes.subarray(start, end));
-  if (bytes.length >= 12 && text(0, 4) === 'RIFF' && text(8, 12) === 'WAVE') {
-    return { problem: `${name} is a WAV recording; the page loads MZT tape images only.` };
-  }
-  return { name, bytes };
+  return bytes.length >= WAV_HEADER_BYTES && text(0, 4) === 'RIFF' && text(8, 12) === 'WAVE';
+}
+
+function largest(recording) { return recording ? LARGEST_RECORDING_BYTES : LARGEST_TAPE_BYTES; }
+
+function tooLarge(name, recording) {
+  const what = recording ? 'a recording' : 'any tape image';
+  return `${name} is larger than ${largest(recording) / 1024 / 1024} MiB, more than ${what} the page takes: not loaded.`;
 }
