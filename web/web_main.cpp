@@ -1,17 +1,21 @@
 // The page's one way into the machine: a small C API over one Machine (host/machine.h), for the
 // page script (web/page/machine.js). The page paces the frames, draws the picture, plays the
-// samples and handles files; this side runs frames and hands out what they made. Files (ROM images, tapes) live in the in-memory file system under the program
+// samples, handles files and keeps the saved state; this side runs frames and hands out what
+// they made. Files (ROM images, tapes) live in the in-memory file system under the program
 // directory, where the page writes and reads them.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/machine.h"
+#include "host/state/machine_file.h"
 #include "platform/web/web_platform.h"
 #include "tape/data_recorder.h"
 #include "tape/signal/mzt_file.h"
@@ -49,6 +53,7 @@ struct Session {
     std::vector<int16_t> samples;
     std::vector<int16_t> samples_taken = std::vector<int16_t>(sample_capacity);
     std::vector<uint8_t> screen_rgba = std::vector<uint8_t>(size_t{DISPLAY::width} * DISPLAY::height * 4);
+    std::vector<uint8_t> state_bytes;
 };
 
 Session& session() {
@@ -83,6 +88,10 @@ bool write_mzt_image(const std::string& path, const std::vector<tape_signal::Tap
 std::string reason_without_path(const std::string& error, const std::string& path) {
     const std::string prefix = path + ": ";
     return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+}
+
+int64_t now_unix_seconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -194,9 +203,19 @@ EMSCRIPTEN_KEEPALIVE void pv_set_clock_and_volume(int slow, int volume) {
     s.machine->apply_settings(s.settings);
 }
 
+// Whether the machine runs at 2 MHz, as a loaded state may have it.
+EMSCRIPTEN_KEEPALIVE int pv_slow_clock() { return machine().clock.cpu_clock_hz == MachineClock::slow_hz ? 1 : 0; }
+
 EMSCRIPTEN_KEEPALIVE int pv_insert_read_tape(const char* path) { return tape().insert_read_tape(path) ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void pv_rewind_read_tape() { tape().rewind_read_tape(); }
 EMSCRIPTEN_KEEPALIVE int pv_insert_save_tape(const char* path) { return tape().insert_save_tape(path) ? 1 : 0; }
+
+// The read tape: 0 none, 1 at its top, 2 part read.
+EMSCRIPTEN_KEEPALIVE int pv_read_tape_place() {
+    if (!tape().read_tape_inserted) return 0;
+    return tape().read_position == 0 ? 1 : 2;
+}
+EMSCRIPTEN_KEEPALIVE int pv_save_tape_inserted() { return tape().save_tape_inserted ? 1 : 0; }
 
 // A WAV recording (named `name` by the user) decoded into its records, which are written to the
 // MZT image at mzt_path and inserted as the read tape. Answers the number of records; 0 when the
@@ -217,6 +236,30 @@ EMSCRIPTEN_KEEPALIVE int pv_insert_recording(const char* wav_path, const char* m
     }
     if (!warning.empty()) tell(std::string(name) + ": " + warning + "; read all the same.");
     return tape().insert_read_tape(mzt_path) ? static_cast<int>(records->size()) : 0;
+}
+
+// The machine's whole state as a state file's bytes, at pv_state_bytes; answers their count.
+EMSCRIPTEN_KEEPALIVE int pv_save_state() {
+    Session& s = session();
+    s.state_bytes = state::encode(state::state_file_of(*s.machine, now_unix_seconds()));
+    return static_cast<int>(s.state_bytes.size());
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* pv_state_bytes() { return session().state_bytes.data(); }
+
+// Puts the state file of `size` bytes at `bytes` into the machine. One that is no state of this
+// machine is refused with the page told why, and the machine is left as it was; what of the
+// tapes could not come back is told too. Answers whether the state was loaded.
+EMSCRIPTEN_KEEPALIVE int pv_load_state(const uint8_t* bytes, int size) {
+    std::string error;
+    std::vector<std::string> notes;
+    const std::optional<state::StateFile> file =
+        state::decode(std::span<const uint8_t>(bytes, static_cast<size_t>(std::max(size, 0))), error);
+    if (!file || !state::load_state(machine(), *file, error, notes)) {
+        tell("The state was not loaded: " + error + ".");
+        return 0;
+    }
+    for (const std::string& note : notes) tell(note);
+    return 1;
 }
 
 }  // extern "C"

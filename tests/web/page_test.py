@@ -15,6 +15,10 @@ wav        a WAV recording of the tape (from pellanvortix-tape convert) is decod
            recordings with no readable record are refused with the reason, leaving no tape
 save       what the monitor saves is offered as the download of the save tape
 settings   the clock and the volume chosen are there again when the page is opened anew
+states     a state saved (button or keypad *) comes back after a reset and in a later visit (button
+           or keypad /), the newest in place of the one before
+state_refused  with nothing saved, a damaged, cut or foreign state, or a state of other ROM images,
+           Load state says why and leaves the machine running on as it was
 roms       an IPL.ROM of the user's own starts the machine anew; an empty one is refused; the
            built-in ones come back
 parameter  ?tape= loads a tape beside the page, and refuses any other
@@ -349,6 +353,85 @@ class PageTest:
         check(chosen == ["slow", "2"], f"the page opened anew with clock and volume {chosen}, not slow and 2")
         self.check_no_console_errors()
 
+    def monitor_rom(self):
+        with open(os.path.join(self.options.rom_dir, "IPL.ROM"), "rb") as file:
+            return file.read()
+
+    def dump(self, address):
+        """Types the monitor's D command for 8 bytes from address; answers the row it shows."""
+        line = f"{address:04X} " + " ".join(f"{b:02X}" for b in self.monitor_rom()[address:address + 8])
+        self.type(f"d{address:04x} {address + 8:04x}\n")
+        self.wait_for_line(line)
+        return line
+
+    def wait_for_notice(self, start):
+        self.page.wait_for("return pellanvortixTest.notices().some(n => n.startsWith(arguments[0]))", 20, start)
+
+    def press(self, key):
+        self.page.keys([("down", key), ("up", key)])
+
+    def case_states(self):
+        keypad_multiply, keypad_divide = "\ue024", "\ue029"
+        self.open()
+        first = self.dump(0x0000)
+        self.page.click("#save-state")
+        self.wait_for_notice("State saved")
+        self.page.click("#reset")
+        self.page.wait_for("return !pellanvortixTest.textRows().some(row => row[0] === 0x20 && row[5] !== 0)")
+        self.press(keypad_divide)
+        self.wait_for_notice("State of ")
+        self.wait_for_line(first)
+        # A later visit finds it; keypad * keeps a newer one in its place.
+        self.open()
+        check(not any(first in line for line in self.rows()), "a new visit starts with the state's screen")
+        self.page.click("#load-state")
+        self.wait_for_line(first)
+        second = self.dump(0x0008)
+        self.press(keypad_multiply)
+        self.wait_for_notice("State saved")
+        self.open()
+        self.press(keypad_divide)
+        self.wait_for_line(second)
+        self.check_no_console_errors()
+
+    def case_state_refused(self):
+        self.open()
+        self.page.click("#load-state")
+        self.wait_for_notice("No state is saved yet")
+        self.dump(0x0000)
+        self.page.click("#save-state")
+        self.wait_for_notice("State saved")
+        good = base64.b64decode(self.page.run_async(
+            "pellanvortixTest.storedState().then(arguments[arguments.length - 1])"))
+        after_save = self.dump(0x0008)
+        damaged = bytearray(good)
+        damaged[len(good) // 2] ^= 0xFF
+        refused = [(bytes(damaged), "the state file is damaged (its checksum does not match)"),
+                   (good[:len(good) // 2], "the state file is cut short"),
+                   (b"no state at all", "not a Pellanvortix state file")]
+        for stored, reason in refused:
+            self.store_state(stored)
+            self.page.click("#load-state")
+            self.wait_for_notice("The state was not loaded: " + reason)
+            check(any(after_save in line for line in self.rows()), f"a state refused ({reason}) changed the screen")
+        # The good state, on a machine of other ROM images.
+        self.store_state(good)
+        self.page.click("#roms summary")
+        with tempfile.TemporaryDirectory() as folder:
+            own = os.path.join(folder, "own.rom")
+            with open(own, "wb") as file:
+                file.write(bytes([0x3E, 0x01, 0x32, 0x00, 0xD0, 0x76]))  # ld a, 1; ld (D000), a; halt
+            self.page.send_file("#ipl-file", own)
+            self.wait_for_line("A")
+        self.page.click("#load-state")
+        self.wait_for_notice("The state was not loaded: the state was saved with another IPL.ROM")
+        check(self.rows()[0] == "A", f"a state of other ROM images changed the screen: {self.rows()[:2]}")
+        self.check_no_console_errors()
+
+    def store_state(self, data):
+        self.page.run_async("pellanvortixTest.storeState(arguments[0]).then(arguments[arguments.length - 1])",
+                            base64.b64encode(data).decode())
+
     def case_roms(self):
         self.open()
         self.page.click("#roms summary")
@@ -389,8 +472,8 @@ def main():
     parser.add_argument("--tape-tool", required=True)
     parser.add_argument("--rom-dir", required=True)
     parser.add_argument("--programs", required=True)
-    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "wav", "save", "settings", "roms",
-                                           "parameter"])
+    parser.add_argument("case", choices=["start", "keys", "tape_input", "sound", "drop", "wav", "save", "settings",
+                                           "states", "state_refused", "roms", "parameter"])
     options = parser.parse_args()
     chromium, chromedriver = browser.chromium_path(), browser.chromedriver_path()
     if not chromium or not chromedriver:

@@ -1,11 +1,13 @@
 // The page: the machine's screen, status lines and controls, the host's keys, tapes and ROM
-// images given by the user, the settings kept in the browser, and hooks for the page's tests.
+// images given by the user, the settings and a saved state kept in the browser, and hooks for
+// the page's tests.
 import { AudioOutput } from './audio.js';
 import { FrameLoop } from './frame_loop.js';
 import { virtualKey } from './key_codes.js';
 import { KeyQueue } from './key_queue.js';
 import { Machine, SCREEN_HEIGHT, SCREEN_WIDTH, TAPE_AT_TOP, TAPE_IN_MIDDLE, TAPE_WRITTEN } from './machine.js';
 import { loadSettings, storeSettings } from './settings.js';
+import { storedState, storeState } from './state_store.js';
 import { fetchTape, readTapeFile, tapeParameterUrl } from './tapes.js';
 import { testHooks } from './test_hooks.js';
 import { buildTouchKeyboard } from './touch_keyboard.js';
@@ -132,6 +134,57 @@ async function main() {
     return inserted;
   }
 
+  // --- the saved state ---
+  const clockTime = (milliseconds) => new Date(milliseconds).toLocaleTimeString();
+
+  async function saveState() {
+    const bytes = machine.saveState();
+    const savedAt = Date.now();
+    try {
+      await storeState(bytes, savedAt);
+    } catch (error) {
+      notify(`The state was not saved: the browser keeps nothing for this page (${error.message || error}).`);
+      return;
+    }
+    notify(`State saved at ${clockTime(savedAt)} (${Math.round(bytes.length / 1024)} KB): Load state brings it back.`);
+  }
+
+  async function loadState() {
+    let stored;
+    try {
+      stored = await storedState();
+    } catch (error) {
+      notify(`No state can be loaded: the browser keeps nothing for this page (${error.message || error}).`);
+      return;
+    }
+    if (!stored) {
+      notify('No state is saved yet: Save state keeps one.');
+      return;
+    }
+    // What the machine says of its tapes comes in the same notice.
+    const before = notices.length;
+    if (!machine.loadState(stored.bytes)) return;
+    const notes = notices.slice(before);
+    afterStateLoaded();
+    notify([`State of ${clockTime(stored.savedAt)} loaded.`, ...notes].join(' '));
+  }
+
+  // The clock the state ran at, its read tape as it was, the page's save tape, the keys let go.
+  function afterStateLoaded() {
+    settings.slowClock = machine.slowClock();
+    applySettings();
+    keepSettings();
+    const place = machine.readTapePlace();
+    if (place === null) tapeState.name = null;
+    tapeState.place = place === TAPE_IN_MIDDLE ? 'part read' : 'at its top';
+    $('rewind').disabled = place !== TAPE_IN_MIDDLE;
+    if (!machine.saveTapeInserted()) machine.insertSaveTape();
+    releaseKeys();
+    loop.restartClock();
+    present();
+    showStatus(audio);
+  }
+
   // Before any key or file can reach it.
   powerOn();
 
@@ -156,10 +209,18 @@ async function main() {
     hostKey(code, '', down);
   });
   const fromForm = (target) => target instanceof HTMLInputElement || target instanceof HTMLSelectElement;
+  // The page's own commands, on keys no machine key uses, as in the desktop program.
+  const commandKeys = new Map([['NumpadMultiply', saveState], ['NumpadDivide', loadState]]);
   for (const [type, down] of [['keydown', true], ['keyup', false]]) {
     window.addEventListener(type, (event) => {
       if (fromForm(event.target) || event.metaKey) return;
       startSound();
+      const command = commandKeys.get(event.code);
+      if (command) {
+        event.preventDefault();
+        if (down && !event.repeat) command();
+        return;
+      }
       if (event.repeat) {
         if (virtualKey(event.code, event.key)) event.preventDefault();
         return;
@@ -208,6 +269,8 @@ async function main() {
     machine.reset();
     present();
   });
+  $('save-state').addEventListener('click', saveState);
+  $('load-state').addEventListener('click', loadState);
   $('clock').addEventListener('change', () => {
     settings.slowClock = $('clock').value === 'slow';
     applySettings();

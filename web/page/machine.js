@@ -42,6 +42,26 @@ export class Machine {
   key(vk, down, rightShift) { this.module._pv_key(vk, down ? 1 : 0, rightShift ? 1 : 0); }
   releaseKeys() { this.module._pv_release_keys(); }
   setClockAndVolume(slow, volume) { this.module._pv_set_clock_and_volume(slow ? 1 : 0, volume); }
+  slowClock() { return this.module._pv_slow_clock() !== 0; }
+
+  // The machine's whole state, as a state file's bytes.
+  saveState() {
+    const size = this.module._pv_save_state();
+    const pointer = this.module._pv_state_bytes();
+    return this.module.HEAPU8.slice(pointer, pointer + size);
+  }
+  // Answers whether the state was loaded; the machine says why not itself, and what of its tapes
+  // could not come back.
+  loadState(bytes) {
+    const { module } = this;
+    const pointer = module._malloc(Math.max(1, bytes.length));
+    try {
+      module.HEAPU8.set(bytes, pointer);
+      return module._pv_load_state(pointer, bytes.length) !== 0;
+    } finally {
+      module._free(pointer);
+    }
+  }
 
   // Copies the picture into an ImageData of the screen's size.
   copyScreen(imageData) {
@@ -110,6 +130,9 @@ export class Machine {
       this.call('pv_insert_read_tape', this.readTapePath) !== 0;
   }
   rewindReadTape() { this.module._pv_rewind_read_tape(); }
+  // TAPE_AT_TOP or TAPE_IN_MIDDLE; null when no read tape is in.
+  readTapePlace() { return [null, TAPE_AT_TOP, TAPE_IN_MIDDLE][this.module._pv_read_tape_place()]; }
+  saveTapeInserted() { return this.module._pv_save_tape_inserted() !== 0; }
 
   // The save tape: a file of the machine's own that the page offers as a download.
   insertSaveTape() {

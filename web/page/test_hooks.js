@@ -1,6 +1,13 @@
 // Hooks for the page's tests and benchmarks (tests/web/, bench/page_cost.py): deterministic runs
 // of the machine and read-outs of what it shows and plays.
 import { SCREEN_HEIGHT, SCREEN_WIDTH } from './machine.js';
+import { storedState, storeState } from './state_store.js';
+
+const toBase64 = (bytes) => {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+};
 
 export function testHooks({ machine, loop, audio, powerOn, present, screenContext, notices }) {
   return {
@@ -24,12 +31,13 @@ export function testHooks({ machine, loop, audio, powerOn, present, screenContex
       return (machine.emulatedMicroseconds() - emulated) / 1000 / (performance.now() - started);
     },
     resume() { loop.start(); },
-    canvasPixels() {
-      const bytes = screenContext.getImageData(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT).data;
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-      return btoa(text);
+    canvasPixels: () => toBase64(screenContext.getImageData(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT).data),
+    // The state kept in the browser, in base64 (null when none), and one put in its place.
+    async storedState() {
+      const kept = await storedState();
+      return kept && toBase64(kept.bytes);
     },
+    storeState: (base64) => storeState(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)), Date.now()),
     textRows: () => machine.textRows(),
     notices: () => notices.slice(),
     audioRunning: () => audio.running,
