@@ -88,6 +88,7 @@ public:
         block(data.data(), data.size());
     }
     void block(const void* data, size_t count) {
+        if (count == 0) return;
         const auto* from = static_cast<const uint8_t*>(data);
         bytes.insert(bytes.end(), from, from + count);
     }
@@ -159,6 +160,7 @@ public:
         block(data.data(), count);
     }
     void block(void* data, size_t count) {
+        if (count == 0) return;  // an empty string or vector may have no storage at all
         const uint8_t* from = take(count);
         if (from) {
             std::memcpy(data, from, count);

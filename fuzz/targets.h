@@ -17,8 +17,14 @@ int run_tape_signal_input(const uint8_t* bytes, size_t count);
 int run_key_assign_input(const uint8_t* bytes, size_t count);
 // The settings file, read and written back (settings_target.cpp).
 int run_settings_input(const uint8_t* bytes, size_t count);
+// The program's own settings file, read, written and read again (app_settings_target.cpp).
+int run_app_settings_input(const uint8_t* bytes, size_t count);
+// The save-state file's reader, and encoded files with a byte changed (state_file_target.cpp).
+int run_state_file_input(const uint8_t* bytes, size_t count);
 // The whole machine over a memory image and key events (machine_target.cpp).
 int run_machine_input(const uint8_t* bytes, size_t count);
+// A machine's state put back from sections of any content (machine_state_target.cpp).
+int run_machine_state_input(const uint8_t* bytes, size_t count);
 // The debugger's symbol readers, each over a file, then the disassembler (symbol_targets.cpp).
 int run_z80asm_labels_input(const uint8_t* bytes, size_t count);
 int run_sdcc_map_input(const uint8_t* bytes, size_t count);

@@ -5,6 +5,18 @@
 
 #include "host/host_state.h"
 
+std::vector<HeadlessKey> typed_keys(int64_t first_frame, const std::vector<uint8_t>& keys) {
+    constexpr int64_t held_frames = 3;
+    std::vector<HeadlessKey> events;
+    int64_t frame = first_frame;
+    for (const uint8_t vk : keys) {
+        events.push_back({frame, true, vk, false});
+        events.push_back({frame + held_frames, false, vk, false});
+        frame += 2 * held_frames;
+    }
+    return events;
+}
+
 HeadlessMachine::HeadlessMachine(const MachinePaths& paths) : machine(paths, *this) {
     // Nothing listens to the wave output; a recording taps the synthesis itself.
     platform.keep_played_samples = false;

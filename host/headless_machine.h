@@ -20,6 +20,10 @@ struct HeadlessKey {
     bool right_shift = false;  // the host's right Shift held, as the key message tells
 };
 
+// Host keys one after another from first_frame on, each held for 3 frames and released for 3, as
+// the runner's --type types them.
+std::vector<HeadlessKey> typed_keys(int64_t first_frame, const std::vector<uint8_t>& keys);
+
 class HeadlessMachine final : public MachineEvents {
 public:
     explicit HeadlessMachine(const MachinePaths& paths);

@@ -83,8 +83,8 @@ void flush_folder_of(const std::string& path) {
 
 FileRead read_whole_file(const std::string& path, uint64_t largest_size, std::vector<uint8_t>& bytes,
                          std::string& error) {
-    bytes.clear();
     const auto answer = [&](FileRead outcome, const std::string& why) {
+        bytes.clear();
         error = "cannot read " + path + ": " + why;
         return outcome;
     };

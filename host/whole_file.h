@@ -10,8 +10,8 @@
 enum class FileRead { read, missing, refused };
 
 // Reads the regular file at path into bytes. Anything else (a missing file, a folder, a pipe,
-// a device, a file larger than largest_size bytes, a failed read) is not read, and error says
-// why in one line that names the file.
+// a device, a file larger than largest_size bytes, a failed read) is not read: bytes is then
+// empty and error says why in one line that names the file.
 FileRead read_whole_file(const std::string& path, uint64_t largest_size, std::vector<uint8_t>& bytes,
                          std::string& error);
 

@@ -4,19 +4,20 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# SECONDS per target (default 60); TARGETs among tape, tape_signal, key_assign, settings, machine
-# and the debugger's symbol readers z80asm_labels, sdcc_map, sdcc_noi and address_list (default
-# all). Each target starts from its corpus in the repository, fuzz/corpus/<target>/; the inputs
-# it adds go to build-fuzz/corpus/<target>/ and a finding (a crash, a hang, a sanitizer report,
-# a failed check) to build-fuzz/findings/<target>/. Prints the executions per target and exits
-# non-zero when any target found something.
+# SECONDS per target (default 60); TARGETs among tape, tape_signal, key_assign, settings,
+# app_settings, state_file, machine, machine_state and the debugger's symbol readers
+# z80asm_labels, sdcc_map, sdcc_noi and address_list (default all). Each target starts from its corpus in the repository,
+# fuzz/corpus/<target>/; the inputs it adds go to build-fuzz/corpus/<target>/ and a finding (a
+# crash, a hang, a sanitizer report, a failed check) to build-fuzz/findings/<target>/. Prints
+# the executions per target and exits non-zero when any target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tape tape_signal key_assign settings machine z80asm_labels sdcc_map sdcc_noi address_list)
+[ ${#targets[@]} -eq 0 ] && targets=(tape tape_signal key_assign settings app_settings state_file machine
+                                     machine_state z80asm_labels sdcc_map sdcc_noi address_list)
 case "$seconds" in
   '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, not '$seconds'" >&2; exit 2 ;;
 esac
@@ -30,11 +31,13 @@ cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 # The machine target takes a whole 64 KB memory image and its header, and a program that moves
 # 64 KB blocks to the save tape thousands of times a frame legitimately takes seconds a run. A
-# recording needs some 35,000 samples for a header block with short gaps at 22,050 Hz.
+# recording needs some 35,000 samples for a header block with short gaps at 22,050 Hz, and a
+# machine's memory section some 70 KB.
 max_len_of() {
   case "$1" in
     machine) echo 65636 ;;
     tape_signal) echo 65536 ;;
+    machine_state) echo 131072 ;;
     *) echo 4096 ;;
   esac
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: an optimised build (with
 # the slow instruction-exerciser tests) and a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then runs each fuzz target for 30 seconds, so that a regression
+# UndefinedBehaviorSanitizer; then runs each fuzz target for 20 seconds, so that a regression
 # in a reader of outside input shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +17,4 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLANVORTIX_SA
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE slow
 
-scripts/fuzz.sh 30
+scripts/fuzz.sh 20

@@ -16,6 +16,10 @@ Application* running_application = nullptr;
 
 bool Application::start() {
     load_settings();
+    const AppSettingsRead own = read_app_settings(host.program_directory + APP_SETTINGS_FILE_NAME);
+    for (const std::string& warning : own.warnings) std::fprintf(stderr, "pellanvortix: %s\n", warning.c_str());
+    settings = own.settings;
+    slots = std::make_unique<StateSlots>(settings.states_folder.empty() ? default_states_folder() : settings.states_folder);
     assembled = std::make_unique<Machine>(MachinePaths::in(host.program_directory), events);
     // A dead screen is never a mystery.
     report_missing_rom_files(stderr, "pellanvortix", host.program_directory);
@@ -44,7 +48,8 @@ bool Application::start() {
     time = std::make_unique<TimeControls>(*assembled, *pacer);
     time->play_through(output.get());
     main_window->time = time.get();
-    main_window->use_slots(&slots);
+    main_window->own_keys = command_keys(settings);
+    main_window->use_slots(slots.get());
     return true;
 }
 

@@ -46,7 +46,8 @@ private:
     std::unique_ptr<SoundOutput> output;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<TimeControls> time;
-    StateSlots slots{default_states_folder()};
+    AppSettings settings;
+    std::unique_ptr<StateSlots> slots;
 };
 
 // The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main

@@ -5,33 +5,38 @@
 #include "host/desktop/commands.h"
 
 namespace {
-constexpr uint8_t VK_PAUSE = 0x13;
-constexpr uint8_t VK_SCROLL = 0x91;
-constexpr uint8_t VK_ADD = 0x6B;       // keypad +
-constexpr uint8_t VK_SUBTRACT = 0x6D;  // keypad -
-constexpr uint8_t VK_MULTIPLY = 0x6A;  // keypad *
-constexpr uint8_t VK_DIVIDE = 0x6F;    // keypad /
-constexpr uint8_t VK_NUMPAD1 = 0x61;   // keypad 1, with Num Lock on
+
+// The main window's command for each of the program's commands it serves (the ones of later
+// windows and menus have none yet).
+std::optional<uint32_t> command_of(AppCommand command) {
+    switch (command) {
+        case AppCommand::pause: return command::PAUSE;
+        case AppCommand::step_frame: return command::STEP_FRAME;
+        case AppCommand::warp: return command::WARP;
+        case AppCommand::rewind: return command::REWIND;
+        case AppCommand::save_state: return command::SAVE_STATE;
+        case AppCommand::load_state: return command::LOAD_STATE;
+        case AppCommand::slot_1: return command::SLOT_1;
+        case AppCommand::slot_2: return command::SLOT_1 + 1;
+        case AppCommand::slot_3: return command::SLOT_1 + 2;
+        case AppCommand::slot_4: return command::SLOT_1 + 3;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
-const std::vector<CommandKey>& command_keys() {
-    static const std::vector<CommandKey> keys = {
-        {VK_PAUSE, command::PAUSE, false},
-        {VK_SCROLL, command::STEP_FRAME, false},
-        {VK_ADD, command::WARP, true},
-        {VK_SUBTRACT, command::REWIND, true},
-        {VK_MULTIPLY, command::SAVE_STATE, false},
-        {VK_DIVIDE, command::LOAD_STATE, false},
-        {VK_NUMPAD1, command::SLOT_1, false},
-        {VK_NUMPAD1 + 1, command::SLOT_1 + 1, false},
-        {VK_NUMPAD1 + 2, command::SLOT_1 + 2, false},
-        {VK_NUMPAD1 + 3, command::SLOT_1 + 3, false},
-    };
+std::vector<CommandKey> command_keys(const AppSettings& settings) {
+    std::vector<CommandKey> keys;
+    for (const AppCommandKey& entry : APP_COMMAND_KEYS) {
+        const std::optional<uint32_t> id = command_of(entry.command);
+        const uint8_t vk = settings.key(entry.command);
+        if (id && vk != 0) keys.push_back({vk, *id, entry.held});
+    }
     return keys;
 }
 
-std::optional<CommandKey> command_key(uint8_t vk) {
-    const std::vector<CommandKey>& keys = command_keys();
+std::optional<CommandKey> command_key(const std::vector<CommandKey>& keys, uint8_t vk) {
     const auto found = std::find_if(keys.begin(), keys.end(), [vk](const CommandKey& key) { return key.vk == vk; });
     if (found == keys.end()) return std::nullopt;
     return *found;

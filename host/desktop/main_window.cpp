@@ -107,7 +107,7 @@ void MainWindow::release_held_keys() {
 // A key of our own commands, unless the key-assign rules give it to the machine. A command of
 // a single press acts once however long the key repeats; a held one acts until the key goes up.
 bool MainWindow::own_key_down(uint8_t vk) {
-    const std::optional<CommandKey> own = command_key(vk);
+    const std::optional<CommandKey> own = command_key(own_keys, vk);
     if (!time || !own || machine.keyboard->claims(vk)) return false;
     if (own_keys_held[vk]) return true;
     own_keys_held[vk] = true;
@@ -126,7 +126,7 @@ bool MainWindow::own_key_down(uint8_t vk) {
 bool MainWindow::own_key_up(uint8_t vk) {
     if (!own_keys_held[vk]) return false;
     own_keys_held[vk] = false;
-    const std::optional<CommandKey> own = command_key(vk);
+    const std::optional<CommandKey> own = command_key(own_keys, vk);
     if (own && own->held && own->command == command::WARP) time->hold_warp(false);
     if (own && own->held && own->command == command::REWIND) time->hold_rewind(false);
     show_time_state();

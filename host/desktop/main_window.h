@@ -30,6 +30,8 @@ public:
     TimeControls* time = nullptr;
     // The State menu's slots, once the states folder is known.
     void use_slots(StateSlots* state_slots);
+    // The keys of our own commands.
+    std::vector<CommandKey> own_keys = command_keys(AppSettings{});
 
 private:
     void create();

@@ -35,11 +35,6 @@ constexpr int SAVE_MENU_X = 178;
 const std::vector<uint8_t> DEFAULT_SETTINGS{'0', '0', '0', '0', '5', 0x0D, 0x0A};
 const std::vector<uint8_t> OLD_SETTINGS{'1', '2', '1', '1', 'x'};
 
-void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Whether condition() comes true within the time given.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -36,16 +36,7 @@ struct RoundTrip {
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 // D0000 0010 and Return, from frame 50 on, with the save point inside the typing.
-std::vector<HeadlessKey> typing() {
-    std::vector<HeadlessKey> keys;
-    int64_t frame = 50;
-    for (const uint8_t vk : std::vector<uint8_t>{'D', '0', '0', '0', '0', ' ', '0', '0', '1', '0', 0x0D}) {
-        keys.push_back({frame, true, vk, false});
-        keys.push_back({frame + 3, false, vk, false});
-        frame += 6;
-    }
-    return keys;
-}
+std::vector<HeadlessKey> typing() { return typed_keys(50, {'D', '0', '0', '0', '0', ' ', '0', '0', '1', '0', 0x0D}); }
 
 // Keys from frame `from` on, counted from there.
 std::vector<HeadlessKey> keys_from(const std::vector<HeadlessKey>& keys, int64_t from) {

@@ -23,12 +23,9 @@ protected:
         Settings settings;
         driver->start(settings);
         // Typing keeps the screen and the memory changing from frame to frame.
-        std::vector<HeadlessKey> keys;
-        for (int64_t frame = 0; frame < 200; frame += 6) {
-            keys.push_back({frame, true, static_cast<uint8_t>('A' + frame / 6 % 26), false});
-            keys.push_back({frame + 3, false, static_cast<uint8_t>('A' + frame / 6 % 26), false});
-        }
-        driver->set_keys(keys);
+        std::vector<uint8_t> letters;
+        for (int letter = 0; letter < 34; ++letter) letters.push_back(static_cast<uint8_t>('A' + letter % 26));
+        driver->set_keys(typed_keys(0, letters));
     }
     // What a rewind snapshot holds of the machine now.
     std::vector<StateSection> now() { return save_machine_state(driver->machine, false); }

@@ -70,16 +70,7 @@ protected:
     std::string folder(const char* name) const { return (directory.path / name).string() + "/"; }
 
     // D0000 0010 and Return, typed from frame 60 on.
-    static std::vector<HeadlessKey> typing() {
-        std::vector<HeadlessKey> keys;
-        int64_t frame = 60;
-        for (const uint8_t vk : std::vector<uint8_t>{'D', '0', '0', '0', '0', ' ', '0', '0', '1', '0', 0x0D}) {
-            keys.push_back({frame, true, vk, false});
-            keys.push_back({frame + 3, false, vk, false});
-            frame += 6;
-        }
-        return keys;
-    }
+    static std::vector<HeadlessKey> typing() { return typed_keys(60, {'D', '0', '0', '0', '0', ' ', '0', '0', '1', '0', 0x0D}); }
 
     TemporaryDirectory directory;
 };

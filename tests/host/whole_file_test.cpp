@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,11 +29,6 @@ std::vector<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
-std::vector<uint8_t> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 fs::perms permissions_of(const fs::path& path) { return fs::status(path).permissions(); }
 
 // --- reading --------------------------------------------------------------------------------
@@ -48,11 +41,6 @@ struct ReadCase {
     std::vector<uint8_t> bytes;
     friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
-
-void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class ReadWholeFile : public ::testing::TestWithParam<ReadCase> {};
 
@@ -72,11 +60,11 @@ TEST_P(ReadWholeFile, ReadsOnlyARegularFileWithinTheLimit) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadWholeFile,
     ::testing::Values(
-        ReadCase{"Regular", [](const fs::path& p) { write_file(p, OLD_BYTES); }, FileRead::read, "", OLD_BYTES},
-        ReadCase{"Empty", [](const fs::path& p) { write_file(p, {}); }, FileRead::read, "", {}},
-        ReadCase{"AtTheLimit", [](const fs::path& p) { write_file(p, std::vector<uint8_t>(100, 7)); }, FileRead::read,
+        ReadCase{"Regular", [](const fs::path& p) { write_bytes(p, OLD_BYTES); }, FileRead::read, "", OLD_BYTES},
+        ReadCase{"Empty", [](const fs::path& p) { write_bytes(p, {}); }, FileRead::read, "", {}},
+        ReadCase{"AtTheLimit", [](const fs::path& p) { write_bytes(p, std::vector<uint8_t>(100, 7)); }, FileRead::read,
                  "", std::vector<uint8_t>(100, 7)},
-        ReadCase{"OverTheLimit", [](const fs::path& p) { write_file(p, std::vector<uint8_t>(101, 7)); },
+        ReadCase{"OverTheLimit", [](const fs::path& p) { write_bytes(p, std::vector<uint8_t>(101, 7)); },
                  FileRead::refused, "it is larger than 100 bytes", {}},
         ReadCase{"Missing", [](const fs::path&) {}, FileRead::missing, "there is no such file", {}},
         ReadCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, FileRead::refused,
@@ -89,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadWholeFile, TellsTheLimitInMebibytes) {
     TemporaryDirectory directory;
     const fs::path path = directory.path / "large";
-    write_file(path, {});
+    write_bytes(path, {});
     fs::resize_file(path, (uint64_t{1} << 20) + 1);  // sparse: nothing written
     std::vector<uint8_t> bytes;
     std::string error;
@@ -117,27 +105,27 @@ TEST_F(WriteFileAtomically, CreatesTheFileWithTheDefaultPermissions) {
     const mode_t mask = umask(022);
     EXPECT_TRUE(write(NEW_BYTES)) << error;
     umask(mask);
-    EXPECT_EQ(read_file(target), NEW_BYTES);
+    EXPECT_EQ(read_bytes(target), NEW_BYTES);
     EXPECT_EQ(permissions_of(target), fs::perms(0644));
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"slot1.state"});
 }
 
 TEST_F(WriteFileAtomically, ReplacesAFileAndKeepsItsPermissions) {
-    write_file(target, OLD_BYTES);
+    write_bytes(target, OLD_BYTES);
     fs::permissions(target, fs::perms(0600));
     EXPECT_TRUE(write(NEW_BYTES)) << error;
-    EXPECT_EQ(read_file(target), NEW_BYTES);
+    EXPECT_EQ(read_bytes(target), NEW_BYTES);
     EXPECT_EQ(permissions_of(target), fs::perms(0600));
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"slot1.state"});
 }
 
 TEST_F(WriteFileAtomically, WritesThroughASymbolicLinkAndKeepsTheLink) {
     const fs::path real = directory.path / "real.state";
-    write_file(real, OLD_BYTES);
+    write_bytes(real, OLD_BYTES);
     fs::create_symlink(real, target);
     EXPECT_TRUE(write(NEW_BYTES)) << error;
     EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_EQ(read_file(real), NEW_BYTES);
+    EXPECT_EQ(read_bytes(real), NEW_BYTES);
 }
 
 struct WriteFault {
@@ -160,7 +148,7 @@ TEST_P(WriteFaults, LeaveTheOldFileByteForByteAndNoTemporaryFile) {
     const std::vector<std::string> names_before = names_in(folder);
     EXPECT_FALSE(write(NEW_BYTES));
     EXPECT_EQ(error, "cannot write " + target.string() + ": " + c.reason);
-    EXPECT_EQ(read_file(target), OLD_BYTES);
+    EXPECT_EQ(read_bytes(target), OLD_BYTES);
     EXPECT_EQ(names_in(folder), names_before);
 }
 
@@ -169,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteFault{"FileSizeLimit", false,
                    [](const fs::path&, const fs::path& target) {
-                       write_file(target, OLD_BYTES);
+                       write_bytes(target, OLD_BYTES);
                        return std::make_shared<FileSizeLimit>(100);
                    },
                    "File too large"},
@@ -177,14 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& folder, const fs::path& target) -> std::shared_ptr<void> {
                        std::shared_ptr<Mount> disk = small_filesystem(folder, "64k");
                        if (!disk->ok()) return nullptr;
-                       write_file(target, OLD_BYTES);
+                       write_bytes(target, OLD_BYTES);
                        fill_up(folder);
                        return disk;
                    },
                    "No space left on device"},
         WriteFault{"ReadOnlyFolder", true,
                    [](const fs::path& folder, const fs::path& target) -> std::shared_ptr<void> {
-                       write_file(target, OLD_BYTES);
+                       write_bytes(target, OLD_BYTES);
                        return read_only_folder(folder);
                    },
                    "Read-only file system"}),

@@ -21,14 +21,13 @@ double microseconds_since(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// Letters, and Return every 40 of them, from frame 60 on.
 std::vector<HeadlessKey> typing(int64_t frames) {
-    std::vector<HeadlessKey> keys;
-    for (int64_t frame = 60; frame < frames; frame += 6) {
-        const auto vk = static_cast<uint8_t>(frame % 240 == 234 ? 0x0D : 'A' + frame / 6 % 26);
-        keys.push_back({frame, true, vk, false});
-        keys.push_back({frame + 3, false, vk, false});
+    std::vector<uint8_t> keys;
+    for (int64_t key = 0; key < (frames - 60) / 6; ++key) {
+        keys.push_back(static_cast<uint8_t>(key % 40 == 39 ? 0x0D : 'A' + key % 26));
     }
-    return keys;
+    return typed_keys(60, keys);
 }
 
 }  // namespace

@@ -205,3 +205,21 @@ TEST_F(StateSlotsTest, StateFilesThroughTheirDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// pellanvortix.conf beside ss.txt moves a command to another key and the slots to another folder.
+TEST_F(StateSlotsTest, TheSettingsFileChangesTheKeysAndTheStatesFolder) {
+    directory.write("pellanvortix.conf", "key.pause = Menu\nstates_folder = " + directory.file("my states") + "\n");
+    start();
+    key(VK_PAUSE, true);
+    key(VK_PAUSE, false);
+    EXPECT_FALSE(time().paused()) << "Pause is free again";
+    key(0x5D, true);
+    key(0x5D, false);
+    EXPECT_TRUE(time().paused());
+    command(SAVE_STATE);
+    EXPECT_TRUE(std::filesystem::exists(directory.file("my states") + "/slot-1.pvstate"));
+}
+
+}  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,7 +149,8 @@ TEST(StateFile, EveryCutIsCutShort) {
     const Bytes bytes = state::encode(sample_file());
     for (size_t size = 1; size < bytes.size(); ++size) {
         std::string error;
-        EXPECT_EQ(decoded(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)), error), std::nullopt);
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(decoded(cut, error), std::nullopt);
         EXPECT_EQ(error, CUT_SHORT) << "cut to " << size << " bytes";
     }
 }
@@ -177,11 +177,6 @@ struct StateFileCase {
     const char* reason;  // after "cannot read PATH: "; empty when read
     friend void PrintTo(const StateFileCase& c, std::ostream* os) { *os << c.name; }
 };
-
-void write_bytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class ReadStateFile : public ::testing::TestWithParam<StateFileCase> {};
 
