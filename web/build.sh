@@ -13,8 +13,10 @@ out=$2
 shift 2
 mkdir -p "$out"
 # emscripten's optimiser needs acorn; Debian ships it as node-acorn, outside the path of a Node
-# that is not Debian's own.
-if command -v dpkg >/dev/null 2>&1 && acorn=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$'); then
+# that is not Debian's own. The list is read whole before it is searched: a search that stopped
+# at the first match could end dpkg by SIGPIPE, which pipefail takes for a failure.
+if command -v dpkg >/dev/null 2>&1 && files=$(dpkg -L node-acorn 2>/dev/null) &&
+   acorn=$(grep -m1 '/acorn$' <<<"$files"); then
   export NODE_PATH=$(dirname "$acorn")${NODE_PATH:+:$NODE_PATH}
 fi
 if ! { emcmake cmake -S web -B "$out" -DCMAKE_BUILD_TYPE=Release -DPELLANVORTIX_ROM_DIR="$rom_dir" "$@" &&
