@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """The page's figures in headless Chromium, one "name value" line each:
 
-    bench/page_cost.py --site DIR --tones TONES_BIN [--seconds N] [--frames N]
+    bench/page_cost.py --site DIR --tones TONES_BIN --recording WAV [--seconds N] [--frames N]
 
 speed_monitor, speed_tones   multiples of real time, frames run flat out (best of three)
 cpu_browser, cpu_frames      at 60 frames per second with the sound on, over N seconds: the
                              browser's processes' share of one core, and the page's frame work's
 latency_ms                   how far the sound runs behind the machine, at the end of that run
+state_bytes, state_save_ms, state_load_ms  a state of the idle monitor: its size, and the
+                             machine's part of saving and loading it (the mean of 50)
+tape_decode                  seconds of the recording per second, from its bytes to the read
+                             tape (best of three)
 wasm_bytes, js_bytes, html_bytes  the page's files (HTML with its style sheet)
 load_ms                      from the start of a load from localhost until the machine runs
                              (best of five, each in a new profile)
@@ -15,8 +19,11 @@ Exit code 77: no browser or driver.
 
 import argparse
 import os
+import shutil
 import sys
+import tempfile
 import time
+import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
@@ -67,6 +74,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", required=True)
     parser.add_argument("--tones", required=True)
+    parser.add_argument("--recording", required=True)
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--frames", type=int, default=10000)
     options = parser.parse_args()
@@ -82,39 +90,67 @@ def main():
         if key:
             sizes[key] += os.path.getsize(os.path.join(options.site, name))
 
-    with browser.static_server(options.site) as base_url:
+    with wave.open(options.recording) as recording:
+        recording_seconds = recording.getnframes() / recording.getframerate()
+    with tempfile.TemporaryDirectory() as folder:
+        site = os.path.join(folder, "site")
+        shutil.copytree(options.site, site)
+        shutil.copy(options.recording, os.path.join(site, "bench.wav"))
+        with browser.static_server(site) as base_url:
+            figures = measure(options, chromium, chromedriver, base_url, recording_seconds)
+    if figures is None:
+        print(f"{options.recording} holds no readable record", file=sys.stderr)
+        return 1
+    for key, value in {**figures, **sizes}.items():
+        print(f"{key} {value}")
+    return 0
+
+
+def measure(options, chromium, chromedriver, base_url, recording_seconds):
+    """The figures in the order printed; None when the recording holds no record."""
+    figures = {}
+    with browser.Browser(chromium, chromedriver) as page:
+        open_page(page, base_url)
+        page.run("pellanvortixTest.runFrames(150, true)")
+        states = page.run("return pellanvortixTest.stateCost(50)")
+        figures["state_bytes"] = states["bytes"]
+        figures["state_save_ms"] = f"{states['saveMs']:.2f}"
+        figures["state_load_ms"] = f"{states['loadMs']:.2f}"
+        decodes = [page.run_async("pellanvortixTest.recordingCost('bench.wav').then(arguments[arguments.length - 1])")
+                   for _ in range(3)]
+        if any(decode["records"] == 0 for decode in decodes):
+            return None
+        figures["tape_decode"] = f"{recording_seconds * 1000 / min(d['ms'] for d in decodes):.0f}"
+
+        open_page(page, base_url)
+        figures["speed_monitor"] = f"{speed(page, options.frames):.1f}"
+        page.send_file("#ipl-file", os.path.abspath(options.tones))
+        figures["speed_tones"] = f"{speed(page, options.frames):.1f}"
+
+        # Paced, with the sound started as a click starts it.
+        open_page(page, base_url)
+        page.click("#screen")
+        page.wait_for("return pellanvortixTest.audioRunning()", 10)
+        time.sleep(2)
+        processes = descendants(page.driver.pid)
+        busy_before = page.run("return pellanvortixTest.busyMilliseconds()")
+        cpu_before, started = cpu_seconds(processes), time.monotonic()
+        time.sleep(options.seconds)
+        cpu_after, wall = cpu_seconds(processes), time.monotonic() - started
+        busy_after = page.run("return pellanvortixTest.busyMilliseconds()")
+        figures["cpu_browser"] = f"{100 * (cpu_after - cpu_before) / wall:.1f}"
+        figures["cpu_frames"] = f"{100 * (busy_after - busy_before) / 1000 / wall:.1f}"
+        figures["latency_ms"] = f"{1000 * page.run('return pellanvortixTest.latencySeconds()'):.0f}"
+
+    loads = []
+    for _ in range(5):
         with browser.Browser(chromium, chromedriver) as page:
             open_page(page, base_url)
-            print(f"speed_monitor {speed(page, options.frames):.1f}")
-            page.send_file("#ipl-file", os.path.abspath(options.tones))
-            print(f"speed_tones {speed(page, options.frames):.1f}")
-
-            # Paced, with the sound started as a click starts it.
-            open_page(page, base_url)
-            page.click("#screen")
-            page.wait_for("return pellanvortixTest.audioRunning()", 10)
-            time.sleep(2)
-            processes = descendants(page.driver.pid)
-            busy_before = page.run("return pellanvortixTest.busyMilliseconds()")
-            cpu_before, started = cpu_seconds(processes), time.monotonic()
-            time.sleep(options.seconds)
-            cpu_after, wall = cpu_seconds(processes), time.monotonic() - started
-            busy_after = page.run("return pellanvortixTest.busyMilliseconds()")
-            print(f"cpu_browser {100 * (cpu_after - cpu_before) / wall:.1f}")
-            print(f"cpu_frames {100 * (busy_after - busy_before) / 1000 / wall:.1f}")
-            print(f"latency_ms {1000 * page.run('return pellanvortixTest.latencySeconds()'):.0f}")
-
-        loads = []
-        for _ in range(5):
-            with browser.Browser(chromium, chromedriver) as page:
-                open_page(page, base_url)
-                loads.append(page.wait_for(
-                    "const mark = performance.getEntriesByName('pellanvortix-running')[0];"
-                    "return mark && mark.startTime"))
-    for key, value in sizes.items():
-        print(f"{key} {value}")
-    print(f"load_ms {min(loads):.0f}")
-    return 0
+            loads.append(page.wait_for(
+                "const mark = performance.getEntriesByName('pellanvortix-running')[0];"
+                "return mark && mark.startTime"))
+    figures["load_ms"] = f"{min(loads):.0f}"
+    return figures
 
 
 if __name__ == "__main__":

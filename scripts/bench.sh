@@ -181,11 +181,11 @@ row "tape decoder, resident memory 46 minus 11.5 minutes of recording" "$tape_gr
 
 # --- the page in headless Chromium --------------------------------------------------------------
 
-# Beside the runner's rows (a) and (c) of this same run. The page is built by the default build
-# where emscripten is installed.
+# Beside the runner's rows (a) and (c) and the tape decoder's of this same run. The page is built
+# by the default build where emscripten is installed.
 site=$build/web/site
 if [ -f "$site/pellanvortix.wasm" ] && page=$(python3 bench/page_cost.py --site "$site" \
-    --tones "$programs/tones.bin" --seconds "$page_seconds" 2>/dev/null); then
+    --tones "$programs/tones.bin" --recording "$workdir/one.wav" --seconds "$page_seconds" 2>/dev/null); then
   echo "$page" | sed 's/^/  page: /' >&2
   figure() { echo "$page" | awk -v name="$1" '$1 == name { print $2 }'; }
   row "page, (a) monitor at its prompt: x real time" "$(figure speed_monitor)" "-" "-"
@@ -197,6 +197,9 @@ if [ -f "$site/pellanvortix.wasm" ] && page=$(python3 bench/page_cost.py --site 
   row "page size: WASM / JS / HTML and CSS" \
     "$(figure wasm_bytes) / $(figure js_bytes) / $(figure html_bytes) bytes" "-" "-"
   row "page load from localhost until the machine runs" "$(figure load_ms) ms" "-" "-"
+  row "page, tape decoder, 48 kHz 8-bit: seconds of recording per second" "$(figure tape_decode)" "-" "-"
+  row "page, state of the idle monitor: size; save / load, the machine's part" \
+    "$(figure state_bytes) bytes; $(figure state_save_ms) / $(figure state_load_ms) ms" "-" "-"
 else
   row "page in headless Chromium" "skipped (no page in $site, or no chromium)" "-" "-"
 fi

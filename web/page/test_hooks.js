@@ -31,6 +31,25 @@ export function testHooks({ machine, loop, audio, powerOn, present, screenContex
       return (machine.emulatedMicroseconds() - emulated) / 1000 / (performance.now() - started);
     },
     resume() { loop.start(); },
+    // The machine's part of saving and loading a state, in milliseconds each (the mean of
+    // `rounds`), and the state's size; the browser's storage is not counted.
+    stateCost(rounds) {
+      loop.stop();
+      let bytes;
+      const saving = performance.now();
+      for (let i = 0; i < rounds; i++) bytes = machine.saveState();
+      const loading = performance.now();
+      for (let i = 0; i < rounds; i++) machine.loadState(bytes);
+      const done = performance.now();
+      return { bytes: bytes.length, saveMs: (loading - saving) / rounds, loadMs: (done - loading) / rounds };
+    },
+    // The time a recording beside the page takes from its bytes to the read tape, and its records.
+    async recordingCost(url) {
+      const bytes = new Uint8Array(await (await fetch(url)).arrayBuffer());
+      const started = performance.now();
+      const records = machine.insertRecording('bench.wav', bytes);
+      return { records, ms: performance.now() - started };
+    },
     canvasPixels: () => toBase64(screenContext.getImageData(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT).data),
     // The state kept in the browser, in base64 (null when none), and one put in its place.
     async storedState() {
