@@ -91,6 +91,13 @@ void MEMORY::rebuild_pages() {
     if (bank_state & BANK_MONITOR_ROM) {
         for (uint16_t trap : monitor_traps::addresses) cpu_fetch[trap / fetch_block_size] = nullptr;
     }
+    if (watched_fetch >= 0) cpu_fetch[static_cast<uint32_t>(watched_fetch) / fetch_block_size] = nullptr;
+}
+
+void MEMORY::watch_fetch(uint16_t address) {
+    watched_fetch = address;
+    watched_fetch_reached = false;
+    rebuild_pages();
 }
 
 void MEMORY::write_slow(uint16_t address, uint8_t value) {
@@ -134,6 +141,11 @@ uint8_t MEMORY::read_slow(uint16_t address) {
 }
 
 bool MEMORY::tape_trap(uint16_t address, bool& success) {
+    if (address == watched_fetch) [[unlikely]] {
+        watched_fetch_reached = true;
+        watched_fetch = -1;
+        rebuild_pages();
+    }
     if (!(bank_state & BANK_MONITOR_ROM) || !monitor_traps::is_trap(address)) return false;
     success = monitor_traps::run(tape, address);
     return true;

@@ -43,6 +43,12 @@ public:
     uint8_t read_slow(uint16_t address) override;
     void write_slow(uint16_t address, uint8_t value) override;
     bool tape_trap(uint16_t address, bool& success) override;
+    // A one-shot watch on the processor's fetches: the next opcode fetched from the address
+    // (any bank) sets watched_fetch_reached and ends the watch; its block of memory leaves the
+    // fast fetch meanwhile. For a host that acts once the monitor reaches its command loop.
+    void watch_fetch(uint16_t address);
+    int32_t watched_fetch = -1;  // -1: no watch
+    bool watched_fetch_reached = false;
     bool tape_operation(TapeOperation operation, int32_t mode, uint32_t length, uint32_t address) override;
     void write_memory8_wait(uint32_t address, uint32_t value, int32_t& wait) override;
     uint32_t read_memory8_wait(uint32_t address, int32_t& wait) override;

@@ -16,10 +16,9 @@ namespace fuzz {
 int run_settings_input(const uint8_t* bytes, size_t count) {
     static const std::string directory = scratch_directory();
     host.settings = Settings{};
-    host.program_directory = directory;
     write_scratch_file(directory + "ss.txt", bytes, count);
 
-    load_settings();
+    load_settings(directory);
     const Settings& s = host.settings;
     check(s.volume_digit >= '0' && s.volume_digit <= '9', "the volume read is a digit");
     check(s.carriage_return == 0x0D && s.line_feed == 0x0A, "the record ends in CR LF");

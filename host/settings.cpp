@@ -6,10 +6,11 @@
 
 #include <cstdio>
 
+#include "host/file_paths.h"
 #include "host/host_state.h"
 
-void load_settings() {
-    host.settings_path = host.program_directory + "ss.txt";
+void load_settings(const std::string& folder) {
+    host.settings_path = folder + "ss.txt";
     Settings& s = host.settings;
     s.clock_digit = s.frame_skip_digit = s.stretch_digit = s.mute_digit = '0';
     s.volume_digit = '5';
@@ -24,6 +25,7 @@ void load_settings() {
 
 bool save_settings(int32_t volume) {
     host.settings.volume_digit = static_cast<uint8_t>('0' + volume);
+    if (!make_folders_for(host.settings_path)) return false;
     // Overwritten in place, not emptied first: a full disk or a file-size limit then leaves the
     // settings as they were rather than an empty file. Non-blocking, so that a named pipe in
     // its place is refused instead of waiting for a reader.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Settings {
     uint8_t clock_digit = '0';       // '1': 2 MHz, anything else 3.579545 MHz
@@ -19,8 +20,10 @@ constexpr int32_t frame_skip_for(uint8_t frame_skip_digit) {
     return frame_skip_digit == '1' ? 2 : frame_skip_digit == '2' ? 4 : 1;
 }
 
-// Fills host.settings from program_directory + "ss.txt"; a missing or short file keeps defaults.
-void load_settings();
-// Writes the seven bytes back, with the volume digit refreshed from `volume`. False when they
-// could not all be written; the file then holds what it held, or part of the new bytes over it.
+// Fills host.settings from "ss.txt" in `folder` (which ends with its separator), and keeps that
+// file's path for save_settings; a missing or short file keeps defaults.
+void load_settings(const std::string& folder);
+// Writes the seven bytes back, with the volume digit refreshed from `volume`, making the folder
+// when it is not there yet. False when they could not all be written; the file then holds what
+// it held, or part of the new bytes over it.
 bool save_settings(int32_t volume);

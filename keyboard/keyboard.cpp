@@ -180,6 +180,23 @@ uint8_t KEYBOARD::translate_under_symbol_shift(uint8_t code, int32_t down) {
     return finish_with_shift(code, down);
 }
 
+uint8_t KEYBOARD::code_pressed_alone(uint8_t vk) const {
+    if (assign_loaded) {
+        if (vk == symbol_shift_key || vk == KEY_SHIFT) return 0;
+        if (vk == machine_shift_key) return KEY_SHIFT;
+        return remap_table[vk] ? remap_table[vk] : vk;
+    }
+    if (vk == KEY_SHIFT || vk == KEY_CAPS_LOCK) return 0;
+    if (vk == KEY_END || vk == KEY_RIGHT_SHIFT) return KEY_SHIFT;
+    if (vk == KEY_INSERT) return KEY_DELETE;
+    return built_in_remapping[vk];
+}
+
+void KEYBOARD::set_typed_code(uint8_t code, bool down) {
+    if (code == 0) return;
+    key_state[code] = down || holders[code] ? 0x80 : 0x00;
+}
+
 void KEYBOARD::key_down_event(uint8_t vk, bool right_shift) {
     held[vk] = true;
     key_going_down = vk;

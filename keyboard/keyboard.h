@@ -45,6 +45,14 @@ public:
     // Whether the key-assign rules in use give host key vk a meaning (a place in the matrix, a
     // translation, a shift role), so that the program leaves it to the machine.
     bool claims(uint8_t vk) const;
+    // The key code host key vk presses held alone under the rules in use: the machine's shift
+    // code for the machine-shift key, 0 for the symbol-shift key and for a key that presses
+    // nothing. For a picture of which host key is which machine key.
+    uint8_t code_pressed_alone(uint8_t vk) const;
+
+    // A key pressed or let go by the program rather than by a host key (typing pasted text):
+    // a code still held by a host key stays pressed.
+    void set_typed_code(uint8_t code, bool down);
 
     // The keys held and what each pressed, the latches, the rules and the matrix in force.
     template <class Archive>

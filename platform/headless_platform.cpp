@@ -211,7 +211,29 @@ void HeadlessPlatform::stretch_pixels(const uint32_t* pixels, int32_t width, int
     stretches.push_back({pixels, width, height, dest_width, dest_height});
 }
 
+void HeadlessPlatform::set_client_size(int32_t width, int32_t height) {
+    is_fullscreen = false;
+    main_client = {0, 0, width, height};
+    dispatch_message({Window::main, WM_SIZE});
+}
+
+void HeadlessPlatform::set_fullscreen(bool on) {
+    if (on == is_fullscreen) return;
+    is_fullscreen = on;
+    if (on) windowed_client = main_client;
+    main_client = on ? screen_size : windowed_client;
+    dispatch_message({Window::main, WM_SIZE});
+}
+
+void HeadlessPlatform::open_menu_bar() {
+    take_focus_for_modal();
+    ++menu_bar_openings;
+}
+
+void HeadlessPlatform::take_focus_for_modal() { dispatch_message({Window::main, WM_KILLFOCUS}); }
+
 int32_t HeadlessPlatform::run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) {
+    take_focus_for_modal();
     DialogRecord record;
     record.description = description;
     record.owner = owner;
@@ -243,6 +265,7 @@ int32_t HeadlessPlatform::run_dialog(const DialogDescription& description, Windo
 
 Answer HeadlessPlatform::message_box(Window owner, const std::string& text,
                                      const std::string& caption, Buttons buttons, Icon icon) {
+    take_focus_for_modal();
     message_boxes.push_back({owner, text, caption, buttons, icon});
     if (echo_message_boxes) std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     Answer answer = buttons == Buttons::yes_no ? Answer::no : Answer::ok;
@@ -254,6 +277,7 @@ Answer HeadlessPlatform::message_box(Window owner, const std::string& text,
 }
 
 bool HeadlessPlatform::answer_file_dialog(bool save, FileDialog& dialog) {
+    take_focus_for_modal();
     file_dialogs.push_back({save, dialog});
     if (file_dialog_answers.empty()) return false;
     auto answer = file_dialog_answers.front();

@@ -91,12 +91,18 @@ public:
     intptr_t default_window_procedure(const Message& message) override;
     Rect client_rect(Window window) override;
     void set_window_pos(Window window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void set_client_size(int32_t width, int32_t height) override;
+    void set_fullscreen(bool on) override;
+    bool fullscreen() override { return is_fullscreen; }
     void invalidate(Window window, bool erase) override;
     void update_window(Window window) override;
 
     void check_menu_item(uint32_t id, bool checked) override;
     void enable_menu_item(uint32_t id, bool enabled) override;
     void set_menu_item_text(uint32_t id, const std::string& text) override;
+    void open_menu_bar() override;
+    void show_menu_item(uint32_t id, bool shown) override { menu_shown[id] = shown; }
+    std::string clipboard_text() override { return clipboard; }
 
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
@@ -137,6 +143,8 @@ public:
     std::deque<std::vector<DialogAction>> dialog_scripts;
     bool main_window_fails = false;
     Rect main_client{0, 0, 960, 641};
+    Rect screen_size{0, 0, 1920, 1080};  // the client area in fullscreen
+    std::string clipboard;
     Rect dialog_screen_origin{0, 0, 0, 0};  // where a dialog first appears, in screen coordinates
     bool wave_open_fails = false;
     bool wave_write_fails = false;
@@ -153,6 +161,9 @@ public:
     std::map<uint32_t, bool> menu_checked;
     std::map<uint32_t, bool> menu_enabled;
     std::map<uint32_t, std::string> menu_texts;  // item texts as the program last set them
+    int32_t menu_bar_openings = 0;
+    std::map<uint32_t, bool> menu_shown;  // items the program showed or hid
+    bool is_fullscreen = false;
     std::vector<TextDrawing> texts_drawn;  // by every paint, in order
     std::vector<Message> defaulted;  // every message handed to the default window procedure
     std::vector<Stretch> stretches;
@@ -163,6 +174,9 @@ public:
     int wave_resets = 0;
 
 private:
+    void take_focus_for_modal();
+
+    Rect windowed_client;  // the client area before fullscreen
     bool answer_file_dialog(bool save, FileDialog& dialog);
     bool create_window(Window window, WindowProcedure procedure);
     void record_menu(const std::vector<MenuItem>& items);

@@ -20,6 +20,7 @@ namespace platform {
 constexpr uint32_t WM_NULL = 0x0000;
 constexpr uint32_t WM_CREATE = 0x0001;
 constexpr uint32_t WM_DESTROY = 0x0002;
+constexpr uint32_t WM_SIZE = 0x0005;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
@@ -34,6 +35,14 @@ constexpr uint32_t WM_INITMENUPOPUP = 0x0117;
 constexpr uint32_t WM_EXITMENULOOP = 0x0212;
 constexpr uint32_t WM_DROPFILES = 0x0233;
 constexpr uint32_t MM_WOM_DONE = 0x03BD;
+// A gamepad's button went down (lparam 1) or up (lparam 0); wparam is the button's place in
+// PAD_BUTTONS. Any pad's: they all count as one.
+constexpr uint32_t WM_GAMEPAD = 0x8001;
+
+// The buttons of a gamepad as the platform tells them, the directions of the stick and the pad
+// counting as buttons.
+enum class PadButton : uint8_t { up, down, left, right, a, b, x, y, start, back };
+constexpr int PAD_BUTTONS = 10;
 
 // Dialog end codes and the buttons that give them.
 constexpr int32_t IDOK = 1;
@@ -43,7 +52,8 @@ enum class Window { none, main, screen };
 
 // WM_KEYDOWN/UP and WM_SYSKEYDOWN/UP carry the virtual-key code of a US keyboard in wparam.
 // WM_COMMAND carries the command id in the low word of wparam. WM_HSCROLL carries the id of
-// the slider in lparam. WM_DROPFILES carries the dropped file in path.
+// the slider in lparam. WM_DROPFILES carries the dropped file in path. WM_SIZE tells the main
+// window that its client area has a new size (client_rect has it).
 struct Message {
     Message(Window to = Window::none, uint32_t number = WM_NULL, uintptr_t w = 0, intptr_t l = 0,
             std::string file = {})
@@ -95,6 +105,9 @@ struct MainWindowDescription {
     std::string title;
     int32_t client_width = 0;
     int32_t client_height = 0;
+    // The smallest client area the user can resize the window to; 0: the window keeps its size.
+    int32_t minimum_client_width = 0;
+    int32_t minimum_client_height = 0;
     uint32_t background_rgb = 0;
     std::vector<MenuItem> menu;
     std::vector<Accelerator> accelerators;
@@ -215,8 +228,9 @@ public:
     virtual void dispatch_message(const Message& message) = 0;
 
     // Windows. Each gets WM_CREATE before its creation returns. The main window is fixed in
-    // size; the screen window is a bordered child of its client area, created hidden. The
-    // default procedure destroys the main window on WM_CLOSE, which delivers WM_DESTROY.
+    // size unless its description gives a minimum; the screen window is a bordered child of
+    // its client area, created hidden. The default procedure destroys the main window on
+    // WM_CLOSE, which delivers WM_DESTROY.
     virtual bool create_main_window(const MainWindowDescription& description, WindowProcedure procedure) = 0;
     virtual bool create_screen_window(WindowProcedure procedure) = 0;
     virtual void show_window(Window window) = 0;
@@ -225,6 +239,12 @@ public:
     virtual Rect client_rect(Window window) = 0;
     // Position within the main window's client area and outer size, border included.
     virtual void set_window_pos(Window window, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    // The main window resized so that its client area has this size (if the desktop allows),
+    // out of fullscreen or maximized; WM_SIZE follows once it has.
+    virtual void set_client_size(int32_t width, int32_t height) = 0;
+    // The main window over the whole screen, or back; WM_SIZE follows.
+    virtual void set_fullscreen(bool on) = 0;
+    virtual bool fullscreen() = 0;
     // Asks for a WM_PAINT; update_window delivers it now if one is owed.
     virtual void invalidate(Window window, bool erase) = 0;
     virtual void update_window(Window window) = 0;
@@ -233,6 +253,14 @@ public:
     virtual void check_menu_item(uint32_t id, bool checked) = 0;
     virtual void enable_menu_item(uint32_t id, bool enabled) = 0;
     virtual void set_menu_item_text(uint32_t id, const std::string& text) = 0;
+    // Opens the menu bar's first menu for the keyboard, as F10 does on a desktop; the main
+    // window loses the keyboard to it as to a modal (WM_KILLFOCUS first).
+    virtual void open_menu_bar() = 0;
+    // A hidden item takes no room in its menu.
+    virtual void show_menu_item(uint32_t id, bool shown) = 0;
+
+    // The text on the desktop's clipboard, as UTF-8; empty when it holds none.
+    virtual std::string clipboard_text() = 0;
 
     // Painting, valid only while a window procedure handles WM_PAINT. draw_text draws one line,
     // clipped to the rectangle, on an opaque background; stretch_pixels copies a bottom-up
@@ -242,7 +270,9 @@ public:
     virtual void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
                                 int32_t dest_height) = 0;
 
-    // Modal boxes and dialogs; the emulation stalls until they return.
+    // Modal boxes and dialogs; the emulation stalls until they return. Each takes the keyboard
+    // from the main window, which is told so first with WM_KILLFOCUS: a key held as one opens
+    // may be let go where the main window never hears it.
     virtual int32_t run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) = 0;
     virtual Answer message_box(Window owner, const std::string& text, const std::string& caption,
                                Buttons buttons, Icon icon) = 0;

@@ -21,10 +21,15 @@ page_packages=(emscripten node-acorn)
 test_packages=(
   libgtest-dev               # unit tests
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
+  openbox wmctrl             # its fullscreen and maximize, under a small window manager
+  xclip                      # its paste, from a clipboard set by the test
   libz80ex-dev time          # the benchmarks: the processor's reference core, peak memory;
                              # the debugger's tests: its disassembler as an oracle
   sdcc                       # the debugger's tests: SDCC's map and NoICE files from a real build
   clang libclang-rt-14-dev   # the fuzz targets: clang 14 and its libFuzzer runtime
+  desktop-file-utils appstream libgtk-3-bin man-db  # the installation's tests: validators,
+                             # gtk-launch, rendering the manual pages
+  dpkg-dev file              # the Debian package (scripts/package.sh): its dependencies found
   "${page_packages[@]}"
   chromium chromium-driver   # the page's tests, in headless Chromium over WebDriver,
   python3                    # driven by a script of Python's standard library alone

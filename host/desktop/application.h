@@ -5,15 +5,26 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "host/desktop/desktop_events.h"
 #include "host/desktop/main_window.h"
+#include "host/desktop/player_commands.h"
 #include "host/desktop/screen_window.h"
 #include "host/desktop/state_slots.h"
 #include "host/desktop/time_controls.h"
+#include "host/file_places.h"
 #include "host/frame_pacer.h"
 #include "host/machine.h"
 #include "host/sound_output.h"
+
+// What the command line asks of the start-up.
+struct StartOptions {
+    std::string tape;                // inserted as the read tape; empty: none
+    bool type_load_command = false;  // and L typed once the monitor waits for a command
+    std::string state_file;          // the machine put in this state; empty: none
+    std::string directory;           // every file of the program in this folder; empty: its own places
+};
 
 class Application {
 public:
@@ -23,7 +34,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Everything up to the frame loop; false when the main window could not be created.
-    bool start();
+    bool start(const StartOptions& options = {});
     // The frame loop: one waiting message a turn, frames when they are due. Answers the quit
     // message's exit code.
     int run();
@@ -46,13 +57,19 @@ private:
     std::unique_ptr<SoundOutput> output;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<TimeControls> time;
+    void start_as_asked(const StartOptions& options);
+    void write_app_settings_if_changed();
+
+    FilePlaces places;
     AppSettings settings;
+    AppSettings settings_as_read;
     std::unique_ptr<StateSlots> slots;
+    std::unique_ptr<PlayerCommands> player;
 };
 
 // The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main
 // window could not be created, otherwise the quit message's.
-int run_application();
+int run_application(const StartOptions& options = {});
 
 // For an end the frame loop never sees (the display gone): what shutdown would keep is kept,
 // if the running application got as far as powering the machine on.

@@ -6,8 +6,7 @@
 
 namespace {
 
-// The main window's command for each of the program's commands it serves (the ones of later
-// windows and menus have none yet).
+// The main window's command for each of the program's commands.
 std::optional<uint32_t> command_of(AppCommand command) {
     switch (command) {
         case AppCommand::pause: return command::PAUSE;
@@ -20,8 +19,11 @@ std::optional<uint32_t> command_of(AppCommand command) {
         case AppCommand::slot_2: return command::SLOT_1 + 1;
         case AppCommand::slot_3: return command::SLOT_1 + 2;
         case AppCommand::slot_4: return command::SLOT_1 + 3;
-        default: return std::nullopt;
+        case AppCommand::menu_bar: return command::MENU_BAR;
+        case AppCommand::fullscreen: return command::FULLSCREEN;
+        case AppCommand::screenshot: return command::SCREENSHOT;
     }
+    return std::nullopt;
 }
 
 }  // namespace

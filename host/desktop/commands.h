@@ -35,6 +35,20 @@ constexpr uint32_t LOAD_STATE = 41012;
 constexpr uint32_t SLOT_1 = 41021;  // to SLOT_1 + 3
 constexpr uint32_t SAVE_STATE_FILE = 41031;
 constexpr uint32_t LOAD_STATE_FILE = 41032;
+// Of the keyboard alone: the menu bar opened.
+constexpr uint32_t MENU_BAR = 41041;
+// In the Window menu: the window's size, fullscreen, a screenshot.
+constexpr uint32_t SCALE_1 = 41051;  // to SCALE_1 + 3
+constexpr uint32_t FULLSCREEN = 41055;
+constexpr uint32_t SCREENSHOT = 41056;
+// In the Load menu's Recent tapes: the tapes, newest first, and the list emptied.
+constexpr uint32_t RECENT_TAPE_1 = 41061;  // to RECENT_TAPE_1 + 9
+constexpr uint32_t CLEAR_RECENT_TAPES = 41071;
+// In the Input menu: the clipboard typed, the gamepad's keys.
+constexpr uint32_t PASTE_TEXT = 41081;
+constexpr uint32_t GAMEPAD_KEYS = 41082;
+// In the Help menu: the picture of the machine's keys.
+constexpr uint32_t KEYBOARD_PICTURE = 41091;
 
 // Posted by the data recorder, with TAPE_AT_TOP, TAPE_IN_MIDDLE or TAPE_WRITTEN in lparam.
 constexpr uint32_t TAPE_NOTIFY = 0xFFFF;

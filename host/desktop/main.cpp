@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
     const desktop_command_line::Parsed command_line =
-        desktop_command_line::parse(std::vector<std::string>(argv + 1, argv + argc));
+        desktop_command_line::check_files(desktop_command_line::parse(std::vector<std::string>(argv + 1, argv + argc)));
     if (command_line.action != desktop_command_line::Action::run) {
         const bool refused = command_line.action == desktop_command_line::Action::refuse;
         std::fputs(command_line.text.c_str(), refused ? stderr : stdout);
@@ -30,8 +30,13 @@ int main(int argc, char** argv) {
     }
     platform::install(desktop.get());
     host.program_directory = directory_part(desktop->executable_path());
+    std::string directory = command_line.directory;
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    // Its dialogs start there too.
+    if (!directory.empty()) host.program_directory = directory;
     platform::DesktopPlatform::when_display_lost(keep_files_at_an_abrupt_end);
-    const int exit_code = run_application();
+    const int exit_code = run_application(
+        {command_line.tape, command_line.type_load_command, command_line.state_file, directory});
     platform::install(nullptr);
     return exit_code;
 }

@@ -2,6 +2,7 @@
 
 #include "host/desktop/commands.h"
 #include "host/desktop/dialogs.h"
+#include "host/desktop/player_commands.h"
 #include "host/desktop/resources.h"
 #include "host/desktop/screen_window.h"
 #include "host/desktop/status_text.h"
@@ -45,6 +46,12 @@ intptr_t MainWindow::procedure(const platform::Message& message) {
         case platform::WM_EXITMENULOOP: resume_sound(); return 0;
         case platform::MM_WOM_DONE: on_wave_buffer_done(); return 0;
         case platform::WM_DROPFILES: load_tape(machine.memory->tape.insert_read_tape(message.path)); return 0;
+        case platform::WM_SIZE:
+            if (player) player->resized();
+            return 0;
+        case platform::WM_GAMEPAD:
+            if (player) player->pad_button(message.wparam, message.lparam != 0);
+            return 0;
         default: return desktop().default_window_procedure(message);
     }
 }
@@ -222,6 +229,7 @@ intptr_t MainWindow::command(const platform::Message& message) {
             resume_sound();
             break;
         case command::TAPE_NOTIFY: tape_notice(message.lparam); break;
+        case command::MENU_BAR: desktop().open_menu_bar(); break;
         case command::PAUSE:
         case command::STEP_FRAME:
         case command::WARP:
@@ -234,7 +242,9 @@ intptr_t MainWindow::command(const platform::Message& message) {
         case command::SLOT_1 + 3:
         case command::SAVE_STATE_FILE:
         case command::LOAD_STATE_FILE: state_command(static_cast<uint32_t>(message.wparam & 0xFFFF)); break;
-        default: return desktop().default_window_procedure(message);
+        default:
+            if (player && player->command(static_cast<uint32_t>(message.wparam & 0xFFFF))) break;
+            return desktop().default_window_procedure(message);
     }
     return 0;
 }
@@ -255,6 +265,7 @@ void MainWindow::tape_notice(intptr_t code) {
 // leaves no tape; a cancelled dialog leaves the inserted tape as it was.
 void MainWindow::load_tape(bool inserted) {
     if (inserted) {
+        if (player) player->tape_inserted(machine.memory->tape.read_tape_path);
         enable(command::LOAD_EJECT, true);
         enable(command::LOAD_REWIND, false);
     } else if (!machine.memory->tape.read_tape_inserted) {

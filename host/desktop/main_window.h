@@ -17,6 +17,7 @@ struct Machine;
 class SoundOutput;
 class TimeControls;
 class StateSlots;
+class PlayerCommands;
 
 class MainWindow {
 public:
@@ -30,6 +31,8 @@ public:
     TimeControls* time = nullptr;
     // The State menu's slots, once the states folder is known.
     void use_slots(StateSlots* state_slots);
+    // The window, tape, typing and gamepad commands, once they are there.
+    PlayerCommands* player = nullptr;
     // The keys of our own commands.
     std::vector<CommandKey> own_keys = command_keys(AppSettings{});
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "host/app_settings.h"
 #include "host/desktop/commands.h"
 #include "host/version.h"
 
@@ -19,6 +20,15 @@ MenuItem item(uint32_t id, const char* text, bool checked = false, bool grayed =
 MenuItem popup(const char* text, std::vector<MenuItem> items) { return {0, text, false, false, std::move(items)}; }
 
 MenuItem separator() { return {}; }
+
+// Items for as many tapes as the list keeps, shown as the list fills.
+std::vector<MenuItem> recent_tapes() {
+    std::vector<MenuItem> items;
+    for (uint32_t i = 0; i < MOST_RECENT_TAPES; ++i) items.push_back(item(command::RECENT_TAPE_1 + i, ""));
+    items.push_back(separator());
+    items.push_back(item(command::CLEAR_RECENT_TAPES, "Clear the list(&C)", false, true));
+    return items;
+}
 
 constexpr uint32_t VK_F4 = 0x73;
 
@@ -63,6 +73,8 @@ platform::MainWindowDescription main_window() {
     description.title = TITLE;
     description.client_width = MAIN_CLIENT_WIDTH;
     description.client_height = MAIN_CLIENT_HEIGHT;
+    description.minimum_client_width = client_width_at(1);
+    description.minimum_client_height = client_height_at(1);
     description.background_rgb = BACKGROUND_RGB;
     description.menu = {
         popup("Control(&C)",
@@ -73,7 +85,8 @@ platform::MainWindowDescription main_window() {
                item(command::EXIT, "Exit(&X)")}),
         popup("Load(&L)", {item(command::LOAD_MZT, "Load MZT(&L)"),
                            item(command::LOAD_REWIND, "Rewind to top(&R)", false, true),
-                           item(command::LOAD_EJECT, "Eject(&E)", false, true)}),
+                           item(command::LOAD_EJECT, "Eject(&E)", false, true), separator(),
+                           popup("Recent tapes(&T)", recent_tapes())}),
         popup("Save(&S)", {item(command::SAVE_MZT, "Save MZT(&S) "),
                            item(command::SAVE_REWIND, "Rewind to top(&R)", false, true),
                            item(command::SAVE_FORWARD, "Forward to end(&F)", false, true),
@@ -81,7 +94,7 @@ platform::MainWindowDescription main_window() {
         popup("Display(&D)", {item(command::MAX_60_FPS, "Max 60FPS(&1)"), item(command::MAX_30_FPS, "Max 30FPS(&2)"),
                               item(command::MAX_15_FPS, "Max 15FPS(&4)"), separator(),
                               item(command::STRETCH, "Stretch", true)}),
-        popup("Help(&H)", {item(command::ABOUT, "About(&A)")}),
+        popup("Help(&H)", {item(command::ABOUT, "About(&A)"), item(command::KEYBOARD_PICTURE, "Keyboard(&K)")}),
         popup("Time(&T)", {item(command::PAUSE, "Pause (Pause)"), item(command::STEP_FRAME, "Step one frame (Scroll Lock)"),
                            item(command::WARP, "Warp (Keypad +, held)"),
                            item(command::REWIND, "Rewind one second (Keypad -, held)")}),
@@ -91,6 +104,12 @@ platform::MainWindowDescription main_window() {
                             item(command::SLOT_1 + 2, "Slot 3 (Keypad 3)"), item(command::SLOT_1 + 3, "Slot 4 (Keypad 4)"),
                             separator(), item(command::SAVE_STATE_FILE, "Save state to file..."),
                             item(command::LOAD_STATE_FILE, "Load state from file...")}),
+        popup("Window(&W)", {item(command::SCALE_1, "Scale 1x(&1)"), item(command::SCALE_1 + 1, "Scale 2x(&2)"),
+                             item(command::SCALE_1 + 2, "Scale 3x(&3)"), item(command::SCALE_1 + 3, "Scale 4x(&4)"),
+                             separator(), item(command::FULLSCREEN, "Fullscreen (F11)(&F)"), separator(),
+                             item(command::SCREENSHOT, "Screenshot (F12)(&S)")}),
+        popup("Input(&I)", {item(command::PASTE_TEXT, "Paste text as typing(&P)"),
+                            item(command::GAMEPAD_KEYS, "Gamepad buttons...(&G)")}),
     };
     description.accelerators = {
         {platform::Accelerator::Key::character, '/', true, command::ABOUT},

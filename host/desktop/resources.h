@@ -14,6 +14,13 @@ constexpr const char* CLASS_NAME = "APPMAIN";      // string table entry 3
 constexpr int32_t MAIN_CLIENT_WIDTH = 960;
 constexpr int32_t MAIN_CLIENT_HEIGHT = 641;
 constexpr uint32_t BACKGROUND_RGB = 0x202020;      // red 32, green 32, blue 32
+// Beneath the screen window: the two status lines.
+constexpr int32_t STATUS_LINES_HEIGHT = 32;
+// The screen window's picture is the display's 320 x 200 at a whole scale, within a one-pixel
+// border; the client area that fits it at a scale with the status lines beneath.
+constexpr int32_t SCREEN_BORDERS = 2;
+constexpr int32_t client_width_at(int32_t scale) { return 320 * scale + SCREEN_BORDERS; }
+constexpr int32_t client_height_at(int32_t scale) { return 200 * scale + SCREEN_BORDERS + STATUS_LINES_HEIGHT; }
 
 // The controls of the Sound volume dialog that its procedure addresses.
 constexpr int32_t VOLUME_SLIDER = 1001;

@@ -1,15 +1,25 @@
 #include "host/desktop/screen_window.h"
 
+#include <algorithm>
+
 #include "display/display.h"
+#include "host/desktop/resources.h"
 #include "host/host_state.h"
 
 namespace {
-constexpr int32_t BORDERS = 2;  // a one-pixel border on each side
-constexpr int32_t DOUBLED_WIDTH = 640;
-constexpr int32_t DOUBLED_HEIGHT = 400;
+constexpr int32_t BORDERS = resources::SCREEN_BORDERS;  // a one-pixel border on each side
 constexpr int32_t STRETCHED_HEIGHT = 600;
-constexpr int32_t STATUS_LINES_HEIGHT = 32;
+constexpr int32_t STATUS_LINES_HEIGHT = resources::STATUS_LINES_HEIGHT;
 }  // namespace
+
+int32_t ScreenWindow::scale_that_fits(const platform::Rect& client) {
+    int32_t scale = 1;
+    while (resources::client_width_at(scale + 1) <= client.width() &&
+           resources::client_height_at(scale + 1) <= client.height()) {
+        ++scale;
+    }
+    return scale;
+}
 
 void ScreenWindow::place(bool stretched, Placement when) {
     platform::Platform& desktop = platform::current();
@@ -22,14 +32,15 @@ void ScreenWindow::place(bool stretched, Placement when) {
         desktop.set_window_pos(platform::Window::screen, 0, 0, width + BORDERS, STRETCHED_HEIGHT + BORDERS);
         return;
     }
-    host.blit_width = DOUBLED_WIDTH;
-    host.blit_height = DOUBLED_HEIGHT;
-    // Centred above the status lines: at creation the window with its border, by the Stretch
-    // command the picture alone.
-    const int32_t border = when == Placement::at_creation ? BORDERS : 0;
-    const int32_t x = (width - (DOUBLED_WIDTH + border)) / 2;
-    const int32_t y = (height - (DOUBLED_HEIGHT + border + STATUS_LINES_HEIGHT)) / 2;
-    desktop.set_window_pos(platform::Window::screen, x, y, DOUBLED_WIDTH + BORDERS, DOUBLED_HEIGHT + BORDERS);
+    const int32_t scale = scale_that_fits(client);
+    host.blit_width = DISPLAY::width * scale;
+    host.blit_height = DISPLAY::height * scale;
+    // Centred above the status lines: at creation and on a resize the window with its border,
+    // by the Stretch command the picture alone.
+    const int32_t border = when == Placement::by_command ? 0 : BORDERS;
+    const int32_t x = std::max(0, (width - (host.blit_width + border)) / 2);
+    const int32_t y = std::max(0, (height - (host.blit_height + border + STATUS_LINES_HEIGHT)) / 2);
+    desktop.set_window_pos(platform::Window::screen, x, y, host.blit_width + BORDERS, host.blit_height + BORDERS);
 }
 
 intptr_t ScreenWindow::procedure(const platform::Message& message) {

@@ -1,12 +1,12 @@
 #include "host/desktop/state_slots.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
+#include "host/file_places.h"
 #include "host/state/machine_file.h"
 
 namespace {
@@ -22,12 +22,7 @@ std::string local_time_text(int64_t unix_seconds) {
 
 }  // namespace
 
-std::string default_states_folder() {
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && *data_home) return std::string(data_home) + "/pellanvortix/states";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/share/pellanvortix/states";
-}
+std::string default_states_folder() { return user_data_folder() + "states"; }
 
 StateSlots::StateSlots(std::string states_folder) : folder(std::move(states_folder)) {}
 

@@ -41,17 +41,24 @@ std::string describe(char c) {
 
 }  // namespace
 
-std::string add_typed_text(const std::string& text, int64_t first_frame, std::vector<KeyEvent>& events) {
-    int64_t frame = first_frame;
+std::string with_line_ends(const std::string& text) {
+    std::string result;
     for (size_t i = 0; i < text.size(); ++i) {
-        std::optional<uint8_t> vk;
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            vk = VK_RETURN;
+            result += '\n';
             ++i;
         } else {
-            vk = key_for_character(text[i]);
+            result += text[i];
         }
-        if (!vk) return "--type: no key types " + describe(text[i]);
+    }
+    return result;
+}
+
+std::string add_typed_text(const std::string& text, int64_t first_frame, std::vector<KeyEvent>& events) {
+    int64_t frame = first_frame;
+    for (const char c : with_line_ends(text)) {
+        const std::optional<uint8_t> vk = c == '\n' ? VK_RETURN : key_for_character(c);
+        if (!vk) return "--type: no key types " + describe(c);
         events.push_back({frame, true, *vk, false});
         events.push_back({frame + typed_key_hold_frames, false, *vk, false});
         frame += typed_key_hold_frames + typed_key_gap_frames;

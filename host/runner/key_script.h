@@ -30,6 +30,9 @@ struct KeyEvent {
 // character that has no key, else an empty string.
 std::string add_typed_text(const std::string& text, int64_t first_frame, std::vector<KeyEvent>& events);
 
+// text with each two characters "\n" made a line end, as --type and --paste take them.
+std::string with_line_ends(const std::string& text);
+
 // Appends the events of a key-event file. Answers an error message naming the bad line.
 std::string add_key_file(std::istream& file, const std::string& file_name, std::vector<KeyEvent>& events);
 

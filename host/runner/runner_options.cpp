@@ -71,6 +71,8 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
             count(o.frames);
         } else if (name == "--type") {
             if (auto text = value()) o.typed_text = *text;
+        } else if (name == "--paste") {
+            if (auto text = value()) o.pasted_text = *text;
         } else if (name == "--type-at") {
             count(o.type_at);
         } else if (name == "--keys") {
@@ -118,7 +120,11 @@ std::string usage() {
 Runs the machine headless for a number of frames and writes what was asked at the end.
 
   --dir DIR            program directory: IPL.ROM, FONT.ROM, ka.txt and ss.txt are read from it
-                       and ss.txt is written back at the end (default: this program's directory)
+                       and ss.txt is written back at the end. Default, as the desktop
+                       program: ka.txt and ss.txt in this program's directory, or in
+                       $XDG_CONFIG_HOME/pellanvortix when that is not writable; each ROM image
+                       from the first of this program's directory, $XDG_DATA_HOME/pellanvortix
+                       and the installed data directory that holds it
   --frames N           frames to run (default 300; a frame is 262 scan lines)
   --type TEXT          type TEXT from frame --type-at on: each character is the host key that
                        bears it on a US keyboard, held for 3 frames and then released for 3.
@@ -127,7 +133,13 @@ Runs the machine headless for a number of frames and writes what was asked at th
                        characters are refused. Each key then goes through the key rules in
                        force, as on the desktop: under the built-in rules, for example, '-'
                        types the same machine key as a blank and '\' the same as '='.
-  --type-at F          first frame of --type (default 60)
+  --paste TEXT         type TEXT from frame --type-at on as the desktop program's Paste does:
+                       each character is the machine key whose legend bears it, with the
+                       machine's SHIFT where the legend has it shifted (so lower case and
+                       symbols such as " and * come out as written), held for 3 frames and
+                       released for 3, whatever the key rules; the two characters \n are CR.
+                       Characters no key bears are skipped, and their number said
+  --type-at F          first frame of --type and --paste (default 60)
   --keys FILE          exact key events, one a line: "FRAME down VK" or "FRAME up VK", VK in hex
                        (with or without 0x; 10 is Shift, A1 the right Shift); blank lines are
                        skipped. An event is delivered before its frame runs.

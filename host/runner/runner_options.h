@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> program_directory;
     int64_t frames = 300;
     std::optional<std::string> typed_text;
+    std::optional<std::string> pasted_text;
     int64_t type_at = 60;
     std::optional<std::string> keys_file;
     std::optional<std::string> load_tape;

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "host/file_paths.h"
+#include "host/file_places.h"
 #include "host/frame_pacer.h"
 #include "host/headless_machine.h"
+#include "host/key_typist.h"
+#include "host/png_writer.h"
 #include "host/host_state.h"
 #include "host/rom_files.h"
 #include "host/state/machine_file.h"
@@ -18,7 +21,6 @@
 #include "host/runner/key_script.h"
 #include "host/runner/machine_readout.h"
 #include "host/runner/output_file.h"
-#include "host/runner/png_writer.h"
 #include "host/runner/wav_recording.h"
 #include "platform/headless_platform.h"
 
@@ -68,18 +70,18 @@ std::string check_outputs(const Options& options) {
     return {};
 }
 
-// Every file the machine opens by itself is this directory followed by a bare name: the
-// runner's own directory, or the one --dir names.
-std::string use_program_directory(const Options& options) {
+// Where the machine finds the files it opens by itself: the runner's own places, as the desktop
+// program's, or everything in the folder --dir names.
+std::string find_file_places(const Options& options, FilePlaces& places) {
     if (!options.program_directory) {
-        host.program_directory = directory_part(platform::HeadlessPlatform().executable_path());
+        places = FilePlaces::of_program(directory_part(platform::HeadlessPlatform().executable_path()));
         return {};
     }
     std::string directory = *options.program_directory;
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error)) return "--dir: no directory " + directory;
     if (directory.back() != '/') directory += '/';
-    host.program_directory = directory;
+    places = FilePlaces::in(directory);
     return {};
 }
 
@@ -95,8 +97,8 @@ std::vector<HeadlessKey> headless_keys(const std::vector<KeyEvent>& events) {
 
 class Session {
 public:
-    Session(const Options& run_options, std::vector<KeyEvent> key_events)
-        : options(run_options), driver(MachinePaths::in(host.program_directory)) {
+    Session(const Options& run_options, const FilePlaces& file_places, std::vector<KeyEvent> key_events)
+        : options(run_options), places(file_places), driver(places.machine_paths()) {
         driver.echo_messages = true;
         driver.platform.real_clock = options.realtime;
         driver.set_keys(headless_keys(key_events));
@@ -114,8 +116,10 @@ private:
     bool write_output(const std::string& path, const std::function<bool(std::FILE*)>& fill);
 
     const Options& options;
+    const FilePlaces& places;
     HeadlessMachine driver;
     Machine& machine = driver.machine;
+    KeyTypist typist;
     std::unique_ptr<FramePacer> pacer;
     WavRecording recording;
     double wall_seconds = 0;
@@ -140,11 +144,11 @@ int Session::run() {
 }
 
 bool Session::start_machine() {
-    load_settings();
+    load_settings(places.settings_folder);
     driver.start(host.settings);
     host.frame_skip = frame_skip_for(host.settings.frame_skip_digit);
     // Said once the machine has read (or failed to read) both files.
-    report_missing_rom_files(stderr, "pellanvortix-run", host.program_directory);
+    report_missing_rom_files(stderr, "pellanvortix-run", places.rom_folders);
     if (options.load_state) {
         std::string error;
         std::vector<std::string> notes;
@@ -183,6 +187,12 @@ void Session::run_frames() {
 }
 
 bool Session::run_frame(bool draw) {
+    if (options.pasted_text && driver.frames_run() == options.type_at) {
+        TypingPlan plan = plan_typing(with_line_ends(*options.pasted_text));
+        if (plan.skipped > 0) complain("--paste: " + std::to_string(plan.skipped) + " characters skipped: no key bears them");
+        typist.start(std::move(plan));
+    }
+    typist.before_frame(*machine.keyboard);
     const bool drawn = driver.frame(draw);
     if (driver.frames_run() >= options.frames) pacer->stop();
     return drawn;
@@ -242,15 +252,16 @@ int run_session(const Options& options) {
     // Everything the command line names is checked before the machine starts, so a mistake
     // costs no run and touches no file.
     std::vector<KeyEvent> keys;
+    FilePlaces places;
     std::string error = gather_key_events(options, keys);
     if (error.empty()) error = check_tape_to_load(options);
     if (error.empty()) error = check_outputs(options);
-    if (error.empty()) error = use_program_directory(options);
+    if (error.empty()) error = find_file_places(options, places);
     if (!error.empty()) {
         complain(error);
         return exit_bad_input;
     }
-    Session session(options, std::move(keys));
+    Session session(options, places, std::move(keys));
     return session.run();
 }
 

@@ -159,8 +159,21 @@ void DesktopPlatform::post_finished_wave_buffers() {
     });
 }
 
+// SDL's events are no GLib source: the pads are asked whenever the loop looks for messages,
+// a few milliseconds apart at most, which is well within a frame.
+void DesktopPlatform::post_gamepad_changes() {
+    constexpr uint64_t POLL_INTERVAL_MS = 4;
+    const uint64_t now = tick_count_ms();
+    if (now - gamepads_polled_ms < POLL_INTERVAL_MS) return;
+    gamepads_polled_ms = now;
+    gamepads.poll([this](PadButton button, bool down) {
+        posted.push_back({Window::main, WM_GAMEPAD, static_cast<uintptr_t>(button), down ? 1 : 0});
+    });
+}
+
 bool DesktopPlatform::message_waiting() {
     post_finished_wave_buffers();
+    post_gamepad_changes();
     return !posted.empty() || quit_code || g_main_context_pending(nullptr);
 }
 
@@ -182,6 +195,7 @@ void DesktopPlatform::wait_message(uint32_t timeout_ms) {
 
 bool DesktopPlatform::get_message(Message& message) {
     post_finished_wave_buffers();
+    post_gamepad_changes();
     if (!posted.empty()) {
         message = posted.front();
         posted.pop_front();
@@ -221,7 +235,9 @@ bool DesktopPlatform::create_main_window(const MainWindowDescription& descriptio
     main_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(main_window);
     gtk_window_set_title(window, description.title.c_str());
-    gtk_window_set_resizable(window, FALSE);
+    const bool resizable = description.minimum_client_width > 0 && description.minimum_client_height > 0;
+    gtk_window_set_resizable(window, resizable);
+    client = {0, 0, description.client_width, description.client_height};
     icon = icon_pixbuf(description.icon);
     if (icon) gtk_window_set_icon(window, icon);
 
@@ -232,12 +248,30 @@ bool DesktopPlatform::create_main_window(const MainWindowDescription& descriptio
                               .menu_loop_ended = [this] { deliver(Window::main, WM_EXITMENULOOP); },
                           });
     client_area = gtk_drawing_area_new();
-    gtk_widget_set_size_request(client_area, description.client_width, description.client_height);
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(column), menu_bar->widget(), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(column), client_area, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column), client_area, resizable, resizable, 0);
     gtk_container_add(GTK_CONTAINER(main_window), column);
     gtk_widget_show_all(column);
+    if (resizable) {
+        gtk_widget_set_size_request(client_area, description.minimum_client_width, description.minimum_client_height);
+        int menu_height = 0;
+        gtk_widget_get_preferred_height(menu_bar->widget(), nullptr, &menu_height);
+        gtk_window_set_default_size(window, description.client_width, description.client_height + menu_height);
+    } else {
+        gtk_widget_set_size_request(client_area, description.client_width, description.client_height);
+    }
+    g_signal_connect(client_area, "size-allocate",
+                     G_CALLBACK(+[](GtkWidget*, GdkRectangle* area, DesktopPlatform* self) {
+                         self->on_client_allocated(area->width, area->height);
+                     }),
+                     this);
+    g_signal_connect(main_window, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, DesktopPlatform* self) -> gboolean {
+                         self->is_fullscreen = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
+                         return FALSE;
+                     }),
+                     this);
 
     g_signal_connect_swapped(client_area, "draw", G_CALLBACK(+[](DesktopPlatform* self, cairo_t* cr) {
                                  self->on_draw(cr);
@@ -323,7 +357,7 @@ intptr_t DesktopPlatform::default_window_procedure(const Message& message) {
 }
 
 Rect DesktopPlatform::client_rect(Window window) {
-    if (window == Window::main) return {0, 0, main_description.client_width, main_description.client_height};
+    if (window == Window::main) return client;
     if (window == Window::screen && screen) {
         return {0, 0, std::max(0, screen->placement.width() - 2), std::max(0, screen->placement.height() - 2)};
     }
@@ -334,6 +368,30 @@ void DesktopPlatform::set_window_pos(Window window, int32_t x, int32_t y, int32_
     if (window != Window::screen || !screen || !screen->alive) return;
     screen->placement = {x, y, x + width, y + height};
     if (client_area) gtk_widget_queue_draw(client_area);
+}
+
+void DesktopPlatform::on_client_allocated(int32_t width, int32_t height) {
+    if (width == client.width() && height == client.height()) return;
+    client = {0, 0, width, height};
+    deliver(Window::main, WM_SIZE);
+    if (client_area) gtk_widget_queue_draw(client_area);
+}
+
+void DesktopPlatform::set_client_size(int32_t width, int32_t height) {
+    if (!main_alive) return;
+    GtkWindow* window = GTK_WINDOW(main_window);
+    gtk_window_unfullscreen(window);
+    gtk_window_unmaximize(window);
+    gtk_window_resize(window, width, height + gtk_widget_get_allocated_height(menu_bar->widget()));
+}
+
+void DesktopPlatform::set_fullscreen(bool on) {
+    if (!main_alive) return;
+    if (on) {
+        gtk_window_fullscreen(GTK_WINDOW(main_window));
+    } else {
+        gtk_window_unfullscreen(GTK_WINDOW(main_window));
+    }
 }
 
 Rect DesktopPlatform::screen_area() const {
@@ -347,7 +405,7 @@ void DesktopPlatform::invalidate(Window window, bool) {
     if (!client_area) return;
     const Rect area = screen_area();
     if (window == Window::main) {
-        const cairo_rectangle_int_t whole{0, 0, main_description.client_width, main_description.client_height};
+        const cairo_rectangle_int_t whole{0, 0, client.width(), client.height()};
         cairo_region_t* region = cairo_region_create_rectangle(&whole);
         const cairo_rectangle_int_t covered{area.left, area.top, area.width(), area.height()};
         cairo_region_subtract_rectangle(region, &covered);
@@ -433,6 +491,24 @@ void DesktopPlatform::set_menu_item_text(uint32_t id, const std::string& text) {
     if (menu_bar) menu_bar->set_text(id, text);
 }
 
+void DesktopPlatform::open_menu_bar() {
+    if (!menu_bar || !main_alive) return;
+    take_focus_for_modal();
+    menu_bar->open_first_menu();
+}
+
+void DesktopPlatform::show_menu_item(uint32_t id, bool shown) {
+    if (menu_bar) menu_bar->show(id, shown);
+}
+
+std::string DesktopPlatform::clipboard_text() {
+    gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    if (!text) return {};
+    std::string result(text);
+    g_free(text);
+    return result;
+}
+
 void DesktopPlatform::on_menu_command(uint32_t id) { deliver(Window::main, WM_COMMAND, id); }
 
 // --- keys, focus, drops, closing ----------------------------------------------------------
@@ -491,23 +567,31 @@ GtkWidget* DesktopPlatform::dialog_parent(Window owner) const {
     return owner == Window::main && main_alive ? main_window : nullptr;
 }
 
+// Without a window manager, and with some, the main window is told of no focus change when a
+// modal opens over it, and the release of a key held then goes to the modal.
+void DesktopPlatform::take_focus_for_modal() { on_focus_out(); }
+
 int32_t DesktopPlatform::run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(owner);
     return run_modal_dialog(description, owner, parent ? GTK_WINDOW(parent) : nullptr, icon, procedure, modals);
 }
 
 Answer DesktopPlatform::message_box(Window owner, const std::string& text, const std::string& caption,
                                     Buttons buttons, Icon box_icon) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(owner);
     return run_message_box(parent ? GTK_WINDOW(parent) : nullptr, text, caption, buttons, box_icon, modals);
 }
 
 bool DesktopPlatform::open_file_dialog(FileDialog& dialog) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(dialog.owner);
     return run_file_chooser(dialog, false, parent ? GTK_WINDOW(parent) : nullptr, modals);
 }
 
 bool DesktopPlatform::save_file_dialog(FileDialog& dialog) {
+    take_focus_for_modal();
     GtkWidget* parent = dialog_parent(dialog.owner);
     return run_file_chooser(dialog, true, parent ? GTK_WINDOW(parent) : nullptr, modals);
 }

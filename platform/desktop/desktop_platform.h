@@ -14,6 +14,7 @@
 
 #include "platform/desktop/key_codes.h"
 #include "platform/desktop/modal_stack.h"
+#include "platform/desktop/sdl_gamepads.h"
 #include "platform/desktop/sdl_wave_output.h"
 #include "platform/platform.h"
 
@@ -65,12 +66,18 @@ public:
     intptr_t default_window_procedure(const Message& message) override;
     Rect client_rect(Window window) override;
     void set_window_pos(Window window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void set_client_size(int32_t width, int32_t height) override;
+    void set_fullscreen(bool on) override;
+    bool fullscreen() override { return is_fullscreen; }
     void invalidate(Window window, bool erase) override;
     void update_window(Window window) override;
 
     void check_menu_item(uint32_t id, bool checked) override;
     void enable_menu_item(uint32_t id, bool enabled) override;
     void set_menu_item_text(uint32_t id, const std::string& text) override;
+    void open_menu_bar() override;
+    void show_menu_item(uint32_t id, bool shown) override;
+    std::string clipboard_text() override;
 
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
@@ -109,6 +116,8 @@ private:
     void on_close_button();
     void on_menu_command(uint32_t id);
     void on_signal();
+    void on_client_allocated(int32_t width, int32_t height);
+    void post_gamepad_changes();
 
     void deliver(Window window, uint32_t id, uintptr_t wparam = 0, intptr_t lparam = 0);
     std::optional<uint32_t> accelerator_command(uint32_t keyval, uint8_t virtual_key, uint32_t modifiers) const;
@@ -116,9 +125,12 @@ private:
     void post_finished_wave_buffers();
     void paint(Window window, cairo_t* cr);
     GtkWidget* dialog_parent(Window owner) const;
+    void take_focus_for_modal();
 
     desktop::KeyTranslator keys;
     desktop::SdlWaveOutput wave;
+    desktop::SdlGamepads gamepads;
+    uint64_t gamepads_polled_ms = 0;
     bool told_no_sound = false;  // the missing sound device is reported once
     std::deque<Message> posted;
     std::optional<int> quit_code;
@@ -133,6 +145,8 @@ private:
     std::optional<ScreenWindow> screen;
     desktop::ModalStack modals;
     bool main_alive = false;
+    Rect client;  // the client area's size now
+    bool is_fullscreen = false;
     PangoFontDescription* font = nullptr;
 
     bool right_shift = false;

@@ -109,6 +109,15 @@ void MenuBar::set_text(uint32_t id, const std::string& text) {
     gtk_menu_item_set_label(GTK_MENU_ITEM(item->second.widget), mnemonic_label(text).c_str());
 }
 
+void MenuBar::show(uint32_t id, bool shown) {
+    auto item = items.find(id);
+    if (item != items.end()) gtk_widget_set_visible(item->second.widget, shown);
+}
+
+void MenuBar::open_first_menu() {
+    if (bar) gtk_menu_shell_select_first(GTK_MENU_SHELL(bar), FALSE);
+}
+
 void MenuBar::forget_widgets() {
     items.clear();
     bar = nullptr;

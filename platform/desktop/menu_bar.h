@@ -30,6 +30,9 @@ public:
     void check(uint32_t id, bool checked);
     void enable(uint32_t id, bool enabled);
     void set_text(uint32_t id, const std::string& text);
+    void show(uint32_t id, bool shown);
+    // The first menu open and the bar taking the keyboard, as GTK's own F10 would.
+    void open_first_menu();
     // The widgets are gone with their window: later calls change nothing.
     void forget_widgets();
 

@@ -48,6 +48,11 @@ Rect WebPlatform::client_rect(Window) { return {}; }
 void WebPlatform::set_window_pos(Window, int32_t, int32_t, int32_t, int32_t) {}
 void WebPlatform::invalidate(Window, bool) {}
 void WebPlatform::update_window(Window) {}
+// The page lays itself out, and has no menu bar; the browser's clipboard is the page's own.
+void WebPlatform::set_client_size(int32_t, int32_t) {}
+void WebPlatform::set_fullscreen(bool) {}
+void WebPlatform::open_menu_bar() {}
+void WebPlatform::show_menu_item(uint32_t, bool) {}
 void WebPlatform::check_menu_item(uint32_t, bool) {}
 void WebPlatform::enable_menu_item(uint32_t, bool) {}
 void WebPlatform::set_menu_item_text(uint32_t, const std::string&) {}

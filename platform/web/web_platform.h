@@ -39,6 +39,12 @@ public:
     void set_window_pos(Window window, int32_t x, int32_t y, int32_t width, int32_t height) override;
     void invalidate(Window window, bool erase) override;
     void update_window(Window window) override;
+    void set_client_size(int32_t width, int32_t height) override;
+    void set_fullscreen(bool on) override;
+    bool fullscreen() override { return false; }
+    void open_menu_bar() override;
+    void show_menu_item(uint32_t id, bool shown) override;
+    std::string clipboard_text() override { return {}; }
 
     void check_menu_item(uint32_t id, bool checked) override;
     void enable_menu_item(uint32_t id, bool enabled) override;

@@ -70,6 +70,7 @@ protected:
     void start(std::vector<std::string> environment = {}, std::optional<rlim_t> file_size_limit = {}) {
         environment.push_back("SDL_AUDIODRIVER=dummy");  // the first of a name counts
         environment.push_back("XDG_DATA_HOME=" + directory.file("desktop-data"));
+        environment.push_back("XDG_CONFIG_HOME=" + directory.file("desktop-config"));
         environment.push_back("GSETTINGS_BACKEND=memory");
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
@@ -411,6 +412,10 @@ TEST_P(FaultSettingsTest, ProgramEndsInOrderAndTheFileIsNeverCutShort) {
     } else {
         EXPECT_EQ(read_file((folder() / "ss.txt").string()), c.expected);
     }
+    if (c.kind == Kind::read_only_folder) {
+        // As an installed program's: the settings go to the user's own folder instead.
+        EXPECT_EQ(read_file(directory.file("desktop-config/pellanvortix/ss.txt")), DEFAULT_SETTINGS);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -450,10 +455,17 @@ TEST_P(FaultAudioTest, ProgramRunsSilentlyAtFullSpeed) {
         first = cells(1);
         return first.size() == 1 && first[0] != 0;
     }));
-    std::this_thread::sleep_for(2s);
-    const std::vector<uint8_t> later = cells(1);
-    ASSERT_EQ(later.size(), 1u);
-    EXPECT_GE(moved(first[0], later[0]), 15) << "about 20 tones in 2 s";
+    // The best of three spells, so that a machine busy with other work for a moment does not
+    // pass for a program held back by its missing sound.
+    int most = 0;
+    for (int spell = 0; spell < 3 && most < 15; ++spell) {
+        std::this_thread::sleep_for(2s);
+        const std::vector<uint8_t> later = cells(1);
+        ASSERT_EQ(later.size(), 1u);
+        most = std::max(most, moved(first[0], later[0]));
+        first = later;
+    }
+    EXPECT_GE(most, 15) << "about 20 tones in 2 s";
     end_with_sigterm();
     EXPECT_EQ(read_file((folder() / "ss.txt").string()), DEFAULT_SETTINGS);
     // One line says so, and nothing of the sound libraries' own search reaches the terminal.

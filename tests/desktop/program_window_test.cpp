@@ -201,9 +201,10 @@ TEST_F(ProgramTest, ProgramStartWithoutADisplaySaysSoInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(folder() / "ss.txt"));
 }
 
-// --help and --version answer without a display; anything else is refused before one opens.
+// --help and --version answer without a display; a mistake is refused before one opens.
 TEST_F(ProgramTest, ProgramStartCommandLineIsAnsweredWithoutADisplay) {
     install(folder(), "keyecho");
+    const std::string missing = directory.file("missing.mzt");
     struct Case {
         std::vector<std::string> arguments;
         int exit_code;
@@ -215,7 +216,14 @@ TEST_F(ProgramTest, ProgramStartCommandLineIsAnsweredWithoutADisplay) {
         {{"--help"}, 0, "Usage: pellanvortix", ""},
         {{"-h", "--version"}, 0, "Usage: pellanvortix", ""},
         {{"--fullscreen"}, 2, "", "pellanvortix: unknown option '--fullscreen' (see --help)\n"},
-        {{"--help", "game.mzt"}, 2, "", "pellanvortix: unexpected argument 'game.mzt' (see --help)\n"},
+        {{"--help", "game.mzt"}, 0, "Usage: pellanvortix", ""},
+        {{"a.mzt", "b.mzt"}, 2, "", "pellanvortix: one tape only, not also 'b.mzt' (see --help)\n"},
+        {{"--autoload"}, 2, "", "pellanvortix: --autoload needs a TAPE to load (see --help)\n"},
+        {{"--dir"}, 2, "", "pellanvortix: --dir needs a path (see --help)\n"},
+        {{missing}, 2, "", "pellanvortix: cannot read " + missing + ": No such file or directory\n"},
+        {{"--load-state", missing}, 2, "", "pellanvortix: cannot read " + missing + ": No such file or directory\n"},
+        {{"--load-state", directory.path.string()}, 2, "", "pellanvortix: cannot read " + directory.path.string() + ": is a folder\n"},
+        {{"--dir", missing}, 2, "", "pellanvortix: --dir: no folder " + missing + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -297,6 +305,37 @@ TEST_F(ProgramTest, ProgramDialogAboutOpensWithAltSlashAndClosesWithEscapeOrEnte
     ASSERT_TRUE(focus(window));
     ASSERT_TRUE(xdotool("key alt+F4"));
     EXPECT_EQ(program->wait_exit(), 0);
+}
+
+// Alt+letter is the machine's, so the menus are reached with F10, then their mnemonics.
+TEST_F(ProgramTest, ProgramDialogF10OpensTheMenuBarForTheKeyboard) {
+    start("keyecho");
+    ASSERT_TRUE(xdotool("key F10 sleep 0.3 key h sleep 0.3 key a"));
+    EXPECT_FALSE(find_window("^About the Pellanvortix$").empty());
+}
+
+// A message box that opens while a key is held gets that key's release: the machine must not
+// go on seeing the key held.
+TEST_F(ProgramTest, ProgramDialogAMessageBoxLetsGoOfTheKeyHeldAsItOpens) {
+    start("keyecho");
+    ASSERT_TRUE(xdotool("keydown a"));
+    ASSERT_EQ(rows_when(rows_with({{4, 0x7F}})), rows_with({{4, 0x7F}}));
+    // Loading the empty current slot says so in a box.
+    ASSERT_TRUE(xdotool("key KP_Divide"));
+    std::string found;
+    for (int attempt = 0; attempt < 50 && found.empty(); ++attempt) {
+        std::istringstream ids(shell_output("xdotool search --onlyvisible --name '^Pellanvortix$'"));
+        for (std::string id; ids >> id;) {
+            if (id != window) found = id;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(found.empty()) << "the message box";
+    ASSERT_TRUE(xdotool("keyup a"));
+    ASSERT_TRUE(focus(found));
+    ASSERT_TRUE(xdotool("key Return"));
+    ASSERT_TRUE(focus(window));
+    EXPECT_EQ(rows_when(NO_KEY), NO_KEY);
 }
 
 TEST_F(ProgramTest, ProgramDialogVolumeUpTwiceAndOkIsWrittenAtExit) {

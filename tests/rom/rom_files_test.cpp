@@ -33,6 +33,22 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+struct Notice {
+    std::string text;
+    int missing = 0;  // as report_missing_rom_files answers
+};
+
+Notice notice_for(const std::vector<std::string>& folders) {
+    Notice notice;
+    std::FILE* out = std::tmpfile();
+    if (!out) return notice;
+    notice.missing = report_missing_rom_files(out, "prog", folders);
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) notice.text += static_cast<char>(c);
+    std::fclose(out);
+    return notice;
+}
+
 TEST_P(MissingRomNoticeTest, SaysOneLineForEachMissingFile) {
     for (const std::string& name : GetParam().present) {
         if (name.back() == '/') {
@@ -42,15 +58,9 @@ TEST_P(MissingRomNoticeTest, SaysOneLineForEachMissingFile) {
         }
     }
     const std::string folder = directory.path.string() + "/";
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    const int missing = report_missing_rom_files(out, "prog", folder);
-    std::rewind(out);
-    std::string notice;
-    for (int c; (c = std::fgetc(out)) != EOF;) notice += static_cast<char>(c);
-    std::fclose(out);
-    EXPECT_EQ(notice, replaced(GetParam().notice, "FOLDER", folder));
-    EXPECT_EQ(missing, static_cast<int>(std::count(notice.begin(), notice.end(), '\n')));
+    const Notice notice = notice_for({folder});
+    EXPECT_EQ(notice.text, replaced(GetParam().notice, "FOLDER", folder));
+    EXPECT_EQ(notice.missing, static_cast<int>(std::count(notice.text.begin(), notice.text.end(), '\n')));
 }
 
 const std::string no_monitor = "prog: no IPL.ROM in FOLDER: the monitor ROM reads as FF and the screen stays dead\n";
@@ -67,6 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Names are exact: a lower-case file is another file.
                       NoticeCase{"LowerCaseNames", {"ipl.rom", "font.rom"}, no_monitor + no_font}),
     CaseName());
+
+// Looked for in several folders, each file is found in any of them, and a missing one is said
+// with every folder looked in, in order.
+TEST(MissingRomNotice, NamesEveryFolderLookedIn) {
+    TemporaryDirectory first, second, third;
+    second.write("FONT.ROM", std::vector<uint8_t>(16, 0x00));
+    const std::vector<std::string> folders{first.path.string() + "/", second.path.string() + "/",
+                                           third.path.string() + "/"};
+    const Notice notice = notice_for(folders);
+    EXPECT_EQ(notice.text, replaced(no_monitor, "FOLDER", folders[0] + ", " + folders[1] + " or " + folders[2]));
+    EXPECT_EQ(notice.missing, 1);
+}
 
 // --- placing the built-in files -------------------------------------------------------------
 

@@ -1,5 +1,8 @@
 // What the main window shows and hands on: the status lines, the keys, the sound's buffer
 // notices, and the screen window's placements.
+#include <functional>
+#include <vector>
+
 #include "tests/host/desktop/desktop_fixture.h"
 
 namespace {
@@ -115,4 +118,35 @@ TEST_F(DesktopTest, AStretchedStartFillsTheClientWidth) {
     ASSERT_FALSE(headless.stretches.empty());
     EXPECT_EQ(headless.stretches.back().dest_width, 960);
     EXPECT_EQ(headless.stretches.back().dest_height, 600);
+}
+
+// A box or dialog takes the keyboard: a key held as it opens is let go first, as a focus loss
+// lets it go, or its release would go to the box and the machine would see it held for ever.
+TEST_F(DesktopTest, EveryModalLetsGoOfTheKeysHeldAsItOpens) {
+    start();
+    const std::vector<std::function<void()>> modals = {
+        [this] { command(command::ABOUT); },
+        [this] { command(command::VOLUME); },
+        [this] { command(command::LOAD_MZT); },
+        [this] { command(command::SAVE_STATE_FILE); },
+        [] { platform::current().message_box(platform::Window::main, "End of a tape", "Pellanvortix",
+                                             platform::Buttons::ok, platform::Icon::none); },
+    };
+    for (size_t i = 0; i < modals.size(); ++i) {
+        send(platform::WM_KEYDOWN, 0x0D);
+        ASSERT_EQ(machine().keyboard->key_state[0x0D], 0x80);
+        modals[i]();
+        EXPECT_TRUE(machine().keyboard->held_keys().empty()) << "modal " << i;
+        EXPECT_EQ(machine().keyboard->key_state[0x0D], 0) << "modal " << i;
+    }
+}
+
+TEST_F(DesktopTest, F10OpensTheMenuBarAndReachesNoMachineKey) {
+    start();
+    send(platform::WM_KEYDOWN, 0x79);
+    EXPECT_EQ(headless.menu_bar_openings, 1);
+    EXPECT_EQ(machine().keyboard->key_state[0x79], 0);
+    send(platform::WM_KEYUP, 0x79);
+    send(platform::WM_KEYDOWN, 0x79);
+    EXPECT_EQ(headless.menu_bar_openings, 2) << "each press opens it";
 }

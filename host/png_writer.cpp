@@ -1,10 +1,8 @@
-#include "host/runner/png_writer.h"
+#include "host/png_writer.h"
 
 #include <png.h>
 
 #include <vector>
-
-namespace runner {
 
 bool write_png_bottom_up(std::FILE* out, const uint32_t* pixels, int width, int height) {
     if (width <= 0 || height <= 0) return false;
@@ -30,4 +28,3 @@ bool write_png_bottom_up(std::FILE* out, const uint32_t* pixels, int width, int 
     return written;
 }
 
-}  // namespace runner
