@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,16 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+// The bits of a floating-point number as an integer of its size and back. Not std::bit_cast:
+// the libc++ of Debian's emscripten, which builds the page, lacks it.
+template <typename To, typename From>
+    requires(sizeof(To) == sizeof(From))
+To same_bits(const From& from) {
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 template <typename T>
 concept StateNumber = std::is_arithmetic_v<T> || std::is_enum_v<T>;
@@ -38,7 +47,7 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             bytes.push_back(value ? 1 : 0);
         } else if constexpr (std::is_floating_point_v<T>) {
-            field(std::bit_cast<std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>>(value));
+            field(same_bits<std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>>(value));
         } else {
             using Raw = typename StateInteger<T>::type;
             const auto raw = static_cast<Raw>(value);
@@ -105,7 +114,7 @@ public:
         } else if constexpr (std::is_floating_point_v<T>) {
             std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t> raw = 0;
             field(raw);
-            value = std::bit_cast<T>(raw);
+            value = same_bits<T>(raw);
         } else {
             using Raw = typename StateInteger<T>::type;
             Raw raw = 0;

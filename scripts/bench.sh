@@ -4,16 +4,18 @@
 #
 #     scripts/bench.sh [--short] [BUILD_DIR]
 #
-# --short: the desktop for 1 minute instead of 10 and ZEXDOC once instead of twice, for a quick
-# look. Single-core figures run on one core chosen by BENCH_CORE (default 2). The whole run
+# --short: the desktop for 1 minute instead of 10, the page's cost for 20 s instead of 60 and
+# ZEXDOC once instead of twice, for a quick look. Single-core figures run on one core chosen by BENCH_CORE (default 2). The whole run
 # takes about half an hour; BENCHMARKS.md says what each figure means.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 desktop_seconds=600
+page_seconds=60
 zexdoc_rounds=2
 if [ "${1:-}" = "--short" ]; then
   desktop_seconds=65
+  page_seconds=20
   zexdoc_rounds=1
   shift
 fi
@@ -176,6 +178,31 @@ read -r _ _ rss_four < <(decode_run "$workdir/four.wav")
 tape_growth=$(awk -v a="$rss_one" -v b="$rss_four" 'BEGIN { printf "%.1f", (b - a) / 1024 }')
 row "tape decoder, resident memory 46 minus 11.5 minutes of recording" "$tape_growth MB" "< 1 MB" \
   "$(below "$tape_growth" 1)"
+
+# --- the page in headless Chromium --------------------------------------------------------------
+
+# Beside the runner's rows (a) and (c) and the tape decoder's of this same run. The page is built
+# by the default build where emscripten is installed.
+site=$build/web/site
+if [ -f "$site/pellanvortix.wasm" ] && page=$(python3 bench/page_cost.py --site "$site" \
+    --tones "$programs/tones.bin" --recording "$workdir/one.wav" --seconds "$page_seconds" 2>/dev/null); then
+  echo "$page" | sed 's/^/  page: /' >&2
+  figure() { echo "$page" | awk -v name="$1" '$1 == name { print $2 }'; }
+  row "page, (a) monitor at its prompt: x real time" "$(figure speed_monitor)" "-" "-"
+  row "page, (c) tones playing: x real time" "$(figure speed_tones)" "-" "-"
+  row "page at 60 fps, monitor at its prompt: % of one core, browser / frame work" \
+    "$(figure cpu_browser) / $(figure cpu_frames)" "-" "-"
+  latency=$(figure latency_ms)
+  row "page, sound behind the machine (worklet + device)" "$latency ms" "<= 100 ms" "$(below "$latency" 100.5)"
+  row "page size: WASM / JS / HTML and CSS" \
+    "$(figure wasm_bytes) / $(figure js_bytes) / $(figure html_bytes) bytes" "-" "-"
+  row "page load from localhost until the machine runs" "$(figure load_ms) ms" "-" "-"
+  row "page, tape decoder, 48 kHz 8-bit: seconds of recording per second" "$(figure tape_decode)" "-" "-"
+  row "page, state of the idle monitor: size; save / load, the machine's part" \
+    "$(figure state_bytes) bytes; $(figure state_save_ms) / $(figure state_load_ms) ms" "-" "-"
+else
+  row "page in headless Chromium" "skipped (no page in $site, or no chromium)" "-" "-"
+fi
 
 # --- the desktop program under Xvfb -------------------------------------------------------------
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, and nothing when all are there.
 #
-#     scripts/install-deps.sh [program|all]
+#     scripts/install-deps.sh [program|page|all]
 #
-# program: what building and running the emulator needs; all (the default): that and what the
-# tests, the benchmarks and the fuzz targets need.
+# program: what building and running the emulator needs; page: that and what building the page
+# needs (scripts/web.sh); all (the default): those and what the tests, the benchmarks and the
+# fuzz targets need.
 set -euo pipefail
 
 program_packages=(
@@ -14,6 +15,9 @@ program_packages=(
   libgtk-3-dev               # the desktop program's windows
   libsdl2-dev libasound2-dev # its sound
 )
+# The page: the machine compiled to WebAssembly, with acorn for emscripten's optimiser. Its tests
+# build it, so these belong to the tests too.
+page_packages=(emscripten node-acorn)
 test_packages=(
   libgtest-dev               # unit tests
   xvfb xdotool imagemagick dbus  # testing the desktop program on a virtual display
@@ -26,12 +30,16 @@ test_packages=(
   desktop-file-utils appstream libgtk-3-bin man-db  # the installation's tests: validators,
                              # gtk-launch, rendering the manual pages
   dpkg-dev file              # the Debian package (scripts/package.sh): its dependencies found
+  "${page_packages[@]}"
+  chromium chromium-driver   # the page's tests, in headless Chromium over WebDriver,
+  python3                    # driven by a script of Python's standard library alone
 )
 
 case "${1:-all}" in
   program) packages=("${program_packages[@]}") ;;
+  page) packages=("${program_packages[@]}" "${page_packages[@]}") ;;
   all) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "install-deps.sh: say program or all, not '$1'" >&2; exit 2 ;;
+  *) echo "install-deps.sh: say program, page or all, not '$1'" >&2; exit 2 ;;
 esac
 
 missing=()

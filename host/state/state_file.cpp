@@ -1,5 +1,7 @@
 #include "host/state/state_file.h"
 
+// Iterator algorithms, not std::ranges ones: the libc++ of Debian's emscripten, which builds the
+// page, has none of those.
 #include <algorithm>
 
 #include "host/sha256.h"
@@ -24,7 +26,7 @@ public:
     explicit Filler(std::vector<uint8_t>& out) : out(out) {}
 
     void bytes(std::span<const uint8_t> bytes) {
-        std::ranges::copy(bytes, out.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
         at += bytes.size();
     }
     void text(const std::string& text) { bytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()}); }
@@ -120,8 +122,10 @@ std::optional<StateFile> decode(std::span<const uint8_t> bytes, std::string& err
     const std::span<const uint8_t> version_text = in.take(version_length);
     file.program_version.assign(version_text.begin(), version_text.end());
     if (!in.has(32 + 32 + 8 + SECTION_COUNT_SIZE)) return refuse(error, cut_short);
-    std::ranges::copy(in.take(32), file.monitor_rom_sha256.begin());
-    std::ranges::copy(in.take(32), file.font_rom_sha256.begin());
+    const std::span<const uint8_t> monitor_hash = in.take(32);
+    std::copy(monitor_hash.begin(), monitor_hash.end(), file.monitor_rom_sha256.begin());
+    const std::span<const uint8_t> font_hash = in.take(32);
+    std::copy(font_hash.begin(), font_hash.end(), file.font_rom_sha256.begin());
     file.saved_at_unix_seconds = static_cast<int64_t>(in.little_endian(8));
 
     // Each section takes at least its id and length, so a count the rest cannot hold is refused
@@ -142,7 +146,8 @@ std::optional<StateFile> decode(std::span<const uint8_t> bytes, std::string& err
     if (!in.has(CHECKSUM_SIZE)) return refuse(error, cut_short);
     if (in.left() > CHECKSUM_SIZE) return refuse(error, "the state file is damaged (it goes on after its checksum)");
     const Sha256Digest checksum = sha256(bytes.first(bytes.size() - CHECKSUM_SIZE));
-    if (!std::ranges::equal(in.take(CHECKSUM_SIZE), checksum)) {
+    const std::span<const uint8_t> recorded = in.take(CHECKSUM_SIZE);
+    if (!std::equal(recorded.begin(), recorded.end(), checksum.begin(), checksum.end())) {
         return refuse(error, "the state file is damaged (its checksum does not match)");
     }
     return file;

@@ -104,6 +104,21 @@ std::optional<std::vector<TapeRecord>> records_of(const std::vector<DecodedBlock
     return records;
 }
 
+std::optional<std::vector<TapeRecord>> records_of_wav_file(const std::string& path, std::string& error,
+                                                           std::string& warning) {
+    const DecodedRecording recording = decode_wav_file(path);
+    error = recording.summary.error;
+    warning = recording.summary.warning;
+    if (!error.empty()) return std::nullopt;
+    if (recording.blocks.empty()) {
+        error = path + ": no tape signal found";
+        return std::nullopt;
+    }
+    std::optional<std::vector<TapeRecord>> records = records_of(recording.blocks, error);
+    if (!records) error = path + ": " + error;
+    return records;
+}
+
 std::string seconds_text(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f s", seconds);

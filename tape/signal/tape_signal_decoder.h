@@ -58,6 +58,12 @@ private:
 // data block or with one of another size), nothing and error says why and where.
 std::optional<std::vector<TapeRecord>> records_of(const std::vector<DecodedBlock>& blocks, std::string& error);
 
+// The records of the recording at path. When it holds none to read (it is no recording this
+// reads, no tape signal is found in it, or a block cannot be read), nothing, and error says why,
+// naming the file; warning says what is missing from a recording read all the same.
+std::optional<std::vector<TapeRecord>> records_of_wav_file(const std::string& path, std::string& error,
+                                                           std::string& warning);
+
 // "checksum ok", "checksum wrong (0x0123 counted, 0x0124 recorded)", "missing", ...
 std::string describe(const CopyReport& copy, BlockKind kind);
 // Empty when a copy was read; else what went wrong with each.

@@ -59,22 +59,11 @@ Tape read_mzt(const std::string& path, const tape_signal::EncoderOptions& option
 
 Tape read_wav(const std::string& path, bool to_mzt) {
     Tape tape;
-    const tape_signal::DecodedRecording recording = tape_signal::decode_wav_file(path);
-    if (!recording.summary.error.empty()) {
-        tape.error = recording.summary.error;
-        return tape;
-    }
-    if (!recording.summary.warning.empty()) tape.notes.push_back(path + ": " + recording.summary.warning);
-    if (recording.blocks.empty()) {
-        tape.error = path + ": no tape signal found";
-        return tape;
-    }
-    std::string error;
-    if (std::optional<std::vector<TapeRecord>> records = tape_signal::records_of(recording.blocks, error)) {
+    std::string warning;
+    if (std::optional<std::vector<TapeRecord>> records = tape_signal::records_of_wav_file(path, tape.error, warning)) {
         tape.records = std::move(*records);
-    } else {
-        tape.error = path + ": " + error;
     }
+    if (!warning.empty()) tape.notes.push_back(path + ": " + warning);
     for (size_t i = 0; i < tape.records.size() && to_mzt; ++i) {
         if (tape.records[i].header) continue;
         tape.notes.push_back("record " + std::to_string(i + 1) +

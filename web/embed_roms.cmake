@@ -1,0 +1,20 @@
+# Writes OUTPUT, a C++ source defining the built-in ROM images of web/builtin_roms.h from the
+# files IPL and FONT.
+function(byte_array name file)
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" digits)
+  if(digits EQUAL 0)
+    message(FATAL_ERROR "${file} is empty")
+  endif()
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
+  set(text "${text}extern const unsigned char ${name}[] = {\n    ${bytes}\n};\n")
+  set(text "${text}extern const size_t ${name}_size = ${size};\n" PARENT_SCOPE)
+endfunction()
+
+set(text "#include \"web/builtin_roms.h\"\n\n")
+byte_array(builtin_ipl_rom ${IPL})
+byte_array(builtin_font_rom ${FONT})
+file(WRITE ${OUTPUT}.new "${text}")
+file(RENAME ${OUTPUT}.new ${OUTPUT})
