@@ -132,7 +132,7 @@ def measure(options, chromium, chromedriver, base_url, recording_seconds):
         page.click("#screen")
         page.wait_for("return pellanvortixTest.audioRunning()", 10)
         time.sleep(2)
-        processes = descendants(page.driver.pid)
+        processes = {page.chromium_process.pid} | descendants(page.chromium_process.pid)
         busy_before = page.run("return pellanvortixTest.busyMilliseconds()")
         cpu_before, started = cpu_seconds(processes), time.monotonic()
         time.sleep(options.seconds)

@@ -74,23 +74,33 @@ class Browser:
         self.chromedriver = chromedriver
         self.profile = tempfile.mkdtemp(prefix="pellanvortix-profile-")
         self.port = free_port()
+        self.debugging_port = free_port()
         self.driver = None
+        self.chromium_process = None
         self.session = None
 
+    # Chromium is started here and the driver attached to it by its numeric address: a driver
+    # that starts the browser itself reaches it at "localhost", which a fresh minimal system
+    # without /etc/hosts cannot resolve.
     def __enter__(self):
-        self.driver = subprocess.Popen([self.chromedriver, f"--port={self.port}"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self._wait_for_driver()
             arguments = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                         "--enable-automation", "--disable-popup-blocking", "--disable-hang-monitor",
+                         f"--remote-debugging-port={self.debugging_port}", "--remote-debugging-address=127.0.0.1",
                          f"--user-data-dir={self.profile}", "--window-size=1024,900"]
             # Chromium refuses to start as root inside its sandbox.
             if hasattr(os, "geteuid") and os.geteuid() == 0:
                 arguments.append("--no-sandbox")
+            self.chromium_process = subprocess.Popen([self.chromium, *arguments, "about:blank"],
+                                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.driver = subprocess.Popen([self.chromedriver, f"--port={self.port}"],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self._wait_for(f"http://127.0.0.1:{self.debugging_port}/json/version", "chromium")
+            self._wait_for(f"http://127.0.0.1:{self.port}/status", "chromedriver")
             capabilities = {"capabilities": {"alwaysMatch": {
                 "browserName": "chrome",
-                "goog:chromeOptions": {"binary": self.chromium, "args": arguments},
+                "goog:chromeOptions": {"debuggerAddress": f"127.0.0.1:{self.debugging_port}"},
                 "goog:loggingPrefs": {"browser": "ALL"},
             }}}
             self.session = self.request("POST", "/session", capabilities)["sessionId"]
@@ -103,19 +113,25 @@ class Browser:
         if self.session:
             with contextlib.suppress(Exception):
                 self.request("DELETE", f"/session/{self.session}")
-        if self.driver:
-            self.driver.terminate()
-            self.driver.wait(timeout=10)
+        for process in (self.driver, self.chromium_process):
+            if process:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
-    def _wait_for_driver(self):
+    @staticmethod
+    def _wait_for(url, name):
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
             with contextlib.suppress(OSError):
-                with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/status", timeout=2):
+                with urllib.request.urlopen(url, timeout=2):
                     return
             time.sleep(0.05)
-        raise WebDriverError("chromedriver did not answer within 20 s")
+        raise WebDriverError(f"{name} did not answer within 20 s")
 
     def request(self, method, path, body=None):
         data = json.dumps(body).encode() if body is not None else None
