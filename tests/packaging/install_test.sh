@@ -2,7 +2,8 @@
 # The program as an installation gives it to a user: `cmake --install` into a prefix of its own;
 # the desktop entry and the AppStream metadata valid; the manual pages render without a
 # warning; the installed programs find the installed ROM images and, with their bin folder
-# unwritable, keep their settings under $XDG_CONFIG_HOME; and gtk-launch starts the program by
+# unwritable (or writable to root, where root cannot make it otherwise), keep their settings
+# under $XDG_CONFIG_HOME; and gtk-launch starts the program by
 # its desktop file id. Needs a display (tests/platform/xvfb_session.sh gives one).
 #
 #     tests/packaging/install_test.sh BUILD_DIR VERSION
@@ -64,13 +65,15 @@ settings=$XDG_CONFIG_HOME/pellanvortix/ss.txt
 # The installed bin folder unwritable, as /usr/bin is to a user. Taking the write permission away
 # does not stop root, so for root each program is started with the folder bound read-only over
 # itself, in a mount namespace of the program's own that ends with it and leaves no mount behind;
-# the program keeps the process id it is started with.
+# the program keeps the process id it is started with. Where root may not mount (a container,
+# a chroot), the folder stays writable, as /usr/bin is to root: an installed program keeps its
+# settings for the user all the same.
 if [ "$(id -u)" -eq 0 ]; then
   unwritable=(unshare --mount --propagation private sh -c
               'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && [ ! -w "$1" ] && shift && exec "$@"' sh "$bin")
   if ! "${unwritable[@]}" true 2>"$work/mount.err"; then
-    echo "Skipped the rest: root cannot bind the bin folder read-only here: $(cat "$work/mount.err")"
-    exit $((failures > 0 ? 1 : 77))
+    echo "The bin folder stays writable: root cannot bind it read-only here: $(cat "$work/mount.err")"
+    unwritable=()
   fi
 else
   unwritable=()
