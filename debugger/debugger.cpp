@@ -127,6 +127,7 @@ void Debugger::remove_all() {
 void Debugger::resume(Mode new_mode) {
     mode = new_mode;
     is_stopped = false;
+    instructions_at_resume = instructions;
     // Registers or memory may have been changed while it stood.
     record_pending(pending.after_interrupt);
 }
@@ -175,8 +176,10 @@ void Debugger::stop_with(const Stop& reason) {
 
 // --- the debugged frame ---------------------------------------------------------------------
 
+// Not at the frame the machine stood before when it was let run on: that one is the present
+// frame, not the next.
 bool Debugger::frame_starting() {
-    if (!session || !frame_break) return false;
+    if (!session || !frame_break || instructions == instructions_at_resume) return false;
     frame_break = false;
     stop_with({.reason = StopReason::frame});
     return true;
@@ -199,8 +202,12 @@ bool Debugger::resume_line() {
 // --- what the processor tells ---------------------------------------------------------------
 
 // Cycles are counted per grant, from where the last one left the count, so that nothing done
-// to the processor between grants (a reset, a restored state) upsets the count.
-void Debugger::grant_starting() { grant_base = cycles_seen; }
+// to the processor between grants (a reset, a restored state) upsets the count; the
+// instruction it stands at is read afresh for the same reason.
+void Debugger::grant_starting() {
+    grant_base = cycles_seen;
+    record_pending(pending.after_interrupt);
+}
 
 void Debugger::record_pending(bool after_interrupt) {
     pending.cycle = cycles_seen;

@@ -178,6 +178,7 @@ private:
     TraceEntry pending;
     std::string scratch;  // for the length of the pending instruction
     uint64_t instructions = 0;
+    uint64_t instructions_at_resume = 0;
     uint64_t cycles_seen = 0;
     uint64_t grant_base = 0;
     uint64_t cycles_at_stop = 0;
