@@ -237,7 +237,8 @@ public:
     // default procedure destroys the main window on WM_CLOSE, which delivers WM_DESTROY.
     virtual bool create_main_window(const MainWindowDescription& description, WindowProcedure procedure) = 0;
     virtual bool create_screen_window(WindowProcedure procedure) = 0;
-    // The tool window stands beside the main window, shown as it is created. Its keys come to
+    // The tool window stands beside the main window (to its right where the desktop lets the
+    // program place it), shown as it is created. Its keys come to
     // it as WM_KEYDOWN, WM_KEYUP and WM_CHAR (never to the machine), its buttons as WM_COMMAND,
     // a click in its client area as WM_LBUTTONDOWN and its close button as WM_CLOSE, which the
     // default procedure answers by destroying it. It can be created again once destroyed.

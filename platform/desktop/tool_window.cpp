@@ -71,6 +71,16 @@ bool DesktopPlatform::create_tool_window(const ToolWindowDescription& descriptio
                              this);
 
     deliver(Window::tool, WM_CREATE);
+    // Beside the main window rather than over it, where the desktop leaves that to us.
+    if (main_window) {
+        gint x = 0;
+        gint y = 0;
+        gint width = 0;
+        gint height = 0;
+        gtk_window_get_position(GTK_WINDOW(main_window), &x, &y);
+        gtk_window_get_size(GTK_WINDOW(main_window), &width, &height);
+        gtk_window_move(window, x + width + 8, y);
+    }
     gtk_widget_show_all(tool->window);
     return true;
 }
