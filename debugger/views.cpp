@@ -210,24 +210,26 @@ std::vector<std::string> stack_lines(const MEMORY& memory, uint16_t sp, int word
 std::vector<std::string> chip_lines(const I8253& timer, const I8255& ppi) {
     std::vector<std::string> lines;
     const I8253Counter::View counter = timer.counter0_view();
-    static constexpr const char* orders[4] = {"", "low byte", "high byte", "low then high"};
-    char text[160];
-    std::snprintf(text, sizeof text, "8253 counter 0: mode %d %s, %s, count %04X%s, counting %04X, gate %d, out %d",
-                  counter.mode, counter.bcd ? "BCD" : "binary", orders[counter.access_order & 3], counter.count_register,
-                  counter.loaded ? "" : " (not loaded)", counter.count, counter.gate, counter.output);
+    static constexpr const char* orders[4] = {"", "low byte", "high byte", "low+high"};
+    char text[128];
+    char count[16] = "none";
+    if (counter.loaded) std::snprintf(count, sizeof count, "%04X", counter.count_register);
+    std::snprintf(text, sizeof text, "8253 #0  mode %d %s %s  count %s  now %04X  gate %d  out %d", counter.mode,
+                  counter.bcd ? "BCD" : "binary", orders[counter.access_order & 3], count, counter.count, counter.gate,
+                  counter.output);
     lines.emplace_back(text);
     if (counter.latched) {
-        std::snprintf(text, sizeof text, "                latched %04X", counter.latched_count);
+        std::snprintf(text, sizeof text, "8253 #0  latched %04X", counter.latched_count);
         lines.emplace_back(text);
     }
     for (uint32_t number = 1; number <= 2; ++number) {
-        std::snprintf(text, sizeof text, "8253 counter %u: reload %04X, count %04X (scan lines%s)", number,
+        std::snprintf(text, sizeof text, "8253 #%u  reload %04X  now %04X  (%s)", number,
                       number == 1 ? timer.reload1 : timer.reload2, timer.cascade_count(number),
-                      number == 1 ? "" : ", counter 1's ends");
+                      number == 1 ? "scan lines" : "counter 1's ends");
         lines.emplace_back(text);
     }
     const auto direction = [&ppi](int port, uint8_t mask) { return (ppi.input_mask[port] & mask) ? "in" : "out"; };
-    std::snprintf(text, sizeof text, "8255: A %02X %s, B %02X %s, C %02X (high %s, low %s); modes A %d, B %d",
+    std::snprintf(text, sizeof text, "8255  A %02X %s  B %02X %s  C %02X (high %s, low %s)  modes %d/%d",
                   ppi.port_value(0), direction(0, 0xFF), ppi.port_value(1), direction(1, 0xFF), ppi.port_value(2),
                   direction(2, 0xF0), direction(2, 0x0F), ppi.group_mode[0], ppi.group_mode[1]);
     lines.emplace_back(text);
