@@ -36,7 +36,7 @@ bool Application::start() {
     host.frame_skip = frame_skip_for(host.settings.frame_skip_digit);
     pacer = std::make_unique<FramePacer>(
         desktop(), FramePacer::Hooks{
-                       .run_frame = [this](bool draw) { return time->frame(draw); },
+                       .run_frame = [this](bool draw) { return debug->run_frame(draw); },
                        .feed_sound = [this] { assembled->feed_sound(); },
                        .screen_changed = [] { desktop().invalidate(platform::Window::screen, false); },
                        .meters_changed = [] { desktop().invalidate(platform::Window::main, false); },
@@ -44,6 +44,8 @@ bool Application::start() {
     time = std::make_unique<TimeControls>(*assembled, *pacer);
     time->play_through(output.get());
     main_window->time = time.get();
+    debug = std::make_unique<DebugWindow>(*assembled, *time);
+    main_window->debug = debug.get();
     return true;
 }
 
@@ -74,7 +76,9 @@ Application::~Application() {
     if (main_window) {
         main_window->sound_output = nullptr;
         main_window->time = nullptr;
+        main_window->debug = nullptr;
     }
+    debug.reset();
     time.reset();
     pacer.reset();
     output.reset();

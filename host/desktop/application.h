@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "host/desktop/debug_window.h"
 #include "host/desktop/desktop_events.h"
 #include "host/desktop/main_window.h"
 #include "host/desktop/screen_window.h"
@@ -31,6 +32,7 @@ public:
 
     Machine& machine() { return *assembled; }
     TimeControls& time_controls() { return *time; }
+    DebugWindow& debug_window() { return *debug; }
     // Whether start() got as far as powering the machine on.
     bool powered_on() const { return output != nullptr; }
     // What must not be lost however the program ends: the save tape without a half-written
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<SoundOutput> output;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<TimeControls> time;
+    std::unique_ptr<DebugWindow> debug;
 };
 
 // The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main

@@ -12,6 +12,7 @@
 #include "host/desktop/command_keys.h"
 
 struct Machine;
+class DebugWindow;
 class SoundOutput;
 class TimeControls;
 
@@ -25,6 +26,8 @@ public:
     SoundOutput* sound_output = nullptr;
     // Pause, warp and rewind, once the frame loop has them.
     TimeControls* time = nullptr;
+    // The Debug menu's window, once the frame loop has it.
+    DebugWindow* debug = nullptr;
 
 private:
     void create();

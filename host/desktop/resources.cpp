@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/desktop/commands.h"
+#include "host/desktop/debug_resources.h"
 #include "host/version.h"
 
 namespace resources {
@@ -90,6 +91,8 @@ platform::MainWindowDescription main_window() {
         {platform::Accelerator::Key::character, '/', true, command::ABOUT},
         {platform::Accelerator::Key::virtual_key, VK_F4, true, command::EXIT},
     };
+    description.menu.push_back(debug_menu());
+    description.accelerators.push_back(debug_window_key());
     description.icon = icon();
     return description;
 }
