@@ -12,6 +12,7 @@
 
 #include "host/headless_machine.h"
 #include "host/machine_state.h"
+#include "tests/host/monitor_typing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/tape/tape_fixture.h"
@@ -30,17 +31,6 @@ struct Program {
 
 void PrintTo(const Program& c, std::ostream* os) { *os << c.name; }
 
-// D0000 0010 and Return, from frame 50 on.
-std::vector<HeadlessKey> typing() {
-    std::vector<HeadlessKey> keys;
-    int64_t frame = 50;
-    for (const uint8_t vk : std::vector<uint8_t>{'D', '0', '0', '0', '0', ' ', '0', '0', '1', '0', 0x0D}) {
-        keys.push_back({frame, true, vk, false});
-        keys.push_back({frame + 3, false, vk, false});
-        frame += 6;
-    }
-    return keys;
-}
 
 class DebuggedFrameTest : public ::testing::TestWithParam<Program> {
 protected:
@@ -99,7 +89,7 @@ TEST_P(DebuggedFrameTest, RunsAsTheUndisturbedMachine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, DebuggedFrameTest,
-    ::testing::Values(Program{"MonitorTyping", BUILTIN_IPL, 130, typing()},
+    ::testing::Values(Program{"MonitorTyping", BUILTIN_IPL, 130, monitor_dump_typed(50)},
                       Program{"InterruptsAndHalts", DEBUGGER_PROGRAM_DIR "debuggee.bin", 20, {}},
                       Program{"Tone", HOST_PROGRAM_DIR "tone.bin", 30, {}},
                       Program{"CounterZeroRewritten", SOUND_PROGRAM_DIR "count_rewrite.bin", 30, {}},
