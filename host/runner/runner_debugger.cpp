@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "debugger/monitor_symbols.h"
 #include "debugger/symbol_files.h"
@@ -13,7 +12,25 @@
 namespace runner {
 
 namespace {
+
 constexpr size_t instructions_reported = 16;
+
+// A line without its end; false at the end of the input. Standard C input rather than the
+// streams, whose start-up every run would pay for.
+bool read_line(std::FILE* in, std::string& line) {
+    line.clear();
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, in)) {
+        line += chunk;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+    }
+    return !line.empty();
+}
+
 }  // namespace
 
 RunnerDebugger::RunnerDebugger(const Options& run_options, HeadlessMachine& machine_driver)
@@ -23,14 +40,16 @@ RunnerDebugger::~RunnerDebugger() {
     if (session) driver.machine.debug().sink = nullptr;
 }
 
+// The files named are read even for a run without a session, so that a bad one is said; the
+// monitor's labels, which take a look at the whole ROM, only for a session.
 std::string RunnerDebugger::prepare() {
     for (const std::string& file : options.symbol_files) {
         std::string error = debugger::load_symbol_file(file, symbols);
         if (!error.empty()) return error;
     }
-    symbols.add_all(debugger::monitor_symbols(driver.machine.memory->rom_image));
     session = !options.breakpoints.empty() || options.trace || options.debug;
     if (!session) return {};
+    symbols.add_all(debugger::monitor_symbols(driver.machine.memory->rom_image));
 
     debugger::Debugger& debug = driver.machine.debug();
     commands = std::make_unique<debugger::Commands>(debug, &symbols);
@@ -88,7 +107,7 @@ bool RunnerDebugger::command_line() {
     for (std::string line;;) {
         if (typed) std::fputs("(debug) ", stdout);
         std::fflush(stdout);
-        if (!std::getline(std::cin, line)) return false;
+        if (!read_line(stdin, line)) return false;
         const debugger::Commands::Reply reply = commands->execute(line);
         std::fputs(reply.text.c_str(), stdout);
         if (reply.next == debugger::Commands::Next::quit) return false;
