@@ -231,15 +231,19 @@ bool Debugger::after_pass(bool instruction_ran) {
     if (!instruction_ran && !interrupted) return false;
     interrupts_seen = cpu.interrupts_accepted;
 
-    TraceEntry completed = pending;
+    Passed passed{instruction_ran, interrupted, pending.pc, false};
     if (instruction_ran) {
-        completed.t_states = static_cast<uint32_t>(cycles_seen - completed.cycle);
-        ring.push(completed);
+        pending.t_states = static_cast<uint32_t>(cycles_seen - pending.cycle);
+        ring.push(pending);
         ++instructions;
-        if (sink) sink->instruction_run(completed);
+        if (sink) sink->instruction_run(pending);
+        passed.returned = is_return(pending.bytes);
     }
     record_pending(interrupted);
-    std::optional<Stop> reason = reason_to_stop(completed, instruction_ran, interrupted);
+    // Most passes give no reason to look further.
+    const bool heard = watch_hit || tape_done || (interrupted && interrupt_break);
+    if (mode == Mode::run && !heard && !breakpoint_addresses[pending.pc]) return false;
+    const std::optional<Stop> reason = reason_to_stop(passed);
     watch_hit.reset();
     tape_done.reset();
     if (!reason) return false;
@@ -247,13 +251,13 @@ bool Debugger::after_pass(bool instruction_ran) {
     return true;
 }
 
-std::optional<Stop> Debugger::reason_to_stop(const TraceEntry& completed, bool instruction_ran, bool interrupted) {
+std::optional<Stop> Debugger::reason_to_stop(const Passed& passed) {
     // A HALT runs again and again until an interrupt: only its first run counts as reaching it.
-    const bool halt_repeat = instruction_ran && cpu.halted && completed.pc == pending.pc;
+    const bool halt_repeat = passed.instruction_ran && cpu.halted && passed.pc == pending.pc;
     std::optional<Stop> breakpoint = breakpoint_stop(halt_repeat);
     if (watch_hit) return watch_hit;
     if (breakpoint) return breakpoint;
-    if (interrupted && interrupt_break) {
+    if (passed.interrupted && interrupt_break) {
         interrupt_break = false;
         return Stop{.reason = StopReason::interrupt};
     }
@@ -261,9 +265,7 @@ std::optional<Stop> Debugger::reason_to_stop(const TraceEntry& completed, bool i
         tape_break = false;
         return Stop{.reason = StopReason::tape, .tape = *tape_done};
     }
-    if (step_done(completed, instruction_ran, halt_repeat)) {
-        return Stop{.reason = mode == Mode::run_to ? StopReason::run_to : StopReason::step};
-    }
+    if (step_done(passed, halt_repeat)) return Stop{.reason = mode == Mode::run_to ? StopReason::run_to : StopReason::step};
     return std::nullopt;
 }
 
@@ -281,12 +283,12 @@ std::optional<Stop> Debugger::breakpoint_stop(bool halt_repeat) {
     return found;
 }
 
-bool Debugger::step_done(const TraceEntry& completed, bool instruction_ran, bool halt_repeat) {
+bool Debugger::step_done(const Passed& passed, bool halt_repeat) {
     switch (mode) {
         case Mode::run: return false;
-        case Mode::step_into: return instruction_ran && --steps_left == 0;
+        case Mode::step_into: return passed.instruction_ran && --steps_left == 0;
         case Mode::step_over: return (pending.pc == target && !rose_above(base_sp, cpu.sp)) || rose_above(cpu.sp, base_sp);
-        case Mode::step_out: return instruction_ran && is_return(completed.bytes) && rose_above(cpu.sp, base_sp);
+        case Mode::step_out: return passed.returned && rose_above(cpu.sp, base_sp);
         case Mode::run_to: return pending.pc == target && !halt_repeat;
     }
     return false;

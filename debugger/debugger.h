@@ -148,9 +148,17 @@ private:
 
     void resume(Mode new_mode);
     void record_pending(bool after_interrupt);
-    std::optional<Stop> reason_to_stop(const TraceEntry& completed, bool instruction_ran, bool interrupted);
+    // What a pass did: ran an instruction (the one at pc; a return, or not) or accepted an
+    // interrupt, or both.
+    struct Passed {
+        bool instruction_ran;
+        bool interrupted;
+        uint16_t pc;
+        bool returned;
+    };
+    std::optional<Stop> reason_to_stop(const Passed& passed);
     std::optional<Stop> breakpoint_stop(bool halt_repeat);
-    bool step_done(const TraceEntry& completed, bool instruction_ran, bool halt_repeat);
+    bool step_done(const Passed& passed, bool halt_repeat);
     void stop_with(const Stop& reason);
     void hook_watches();
     uint8_t pending_length();
