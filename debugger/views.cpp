@@ -1,6 +1,8 @@
 #include "debugger/views.h"
 
+#include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "bus/memory.h"
 #include "chips/i8253.h"
@@ -69,7 +71,9 @@ std::string range_text(const Watchpoint& watch) {
 
 void append_hex_digits(std::string& text, uint32_t value, int digits) {
     static constexpr char hex_digits[] = "0123456789ABCDEF";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text += hex_digits[value >> shift & 0xF];
+    char written[8];
+    for (int i = 0; i < digits; ++i) written[i] = hex_digits[value >> (4 * (digits - 1 - i)) & 0xF];
+    text.append(written, static_cast<size_t>(digits));
 }
 
 std::vector<std::string> register_lines(const Z80& cpu) {
@@ -116,11 +120,19 @@ void append_trace_line(std::string& text, const TraceEntry& entry, const Symbols
     text.append(start + 6 + 13 - text.size(), ' ');
     text += instruction;
     if (instruction.size() < 22) text.append(22 - instruction.size(), ' ');
-    char registers[128];
-    std::snprintf(registers, sizeof registers, " AF=%04X BC=%04X DE=%04X HL=%04X IX=%04X IY=%04X SP=%04X  T=%llu +%u",
-                  entry.af, entry.bc, entry.de, entry.hl, entry.ix, entry.iy, entry.sp,
-                  static_cast<unsigned long long>(entry.cycle), entry.t_states);
-    text += registers;
+    // By hand rather than by printf, which would be most of a trace's time.
+    const std::pair<const char*, uint16_t> pairs[] = {{" AF=", entry.af}, {" BC=", entry.bc}, {" DE=", entry.de},
+                                                      {" HL=", entry.hl}, {" IX=", entry.ix}, {" IY=", entry.iy},
+                                                      {" SP=", entry.sp}};
+    for (const auto& [name, value] : pairs) {
+        text += name;
+        append_hex_digits(text, value, 4);
+    }
+    char number[24];
+    text += "  T=";
+    text.append(number, std::to_chars(number, number + sizeof number, entry.cycle).ptr);
+    text += " +";
+    text.append(number, std::to_chars(number, number + sizeof number, entry.t_states).ptr);
     const auto location = symbols ? symbols->label_at_or_below(entry.pc) : std::nullopt;
     if (location || entry.after_interrupt) text += "  ;";
     if (location) {
