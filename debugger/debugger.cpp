@@ -185,17 +185,19 @@ bool Debugger::frame_starting() {
     return true;
 }
 
+// A frame a session stopped may be finished after the session ended: then on the machine's
+// own bus.
 bool Debugger::run_line(int32_t cycles) {
-    bus.enter(cpu);
+    if (session) bus.enter(cpu);
     cpu.execute_debugged(cycles, *this);
-    bus.leave();
+    if (session) bus.leave();
     return !is_stopped;
 }
 
 bool Debugger::resume_line() {
-    bus.enter(cpu);
+    if (session) bus.enter(cpu);
     cpu.resume_debugged(*this);
-    bus.leave();
+    if (session) bus.leave();
     return !is_stopped;
 }
 

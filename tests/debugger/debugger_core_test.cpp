@@ -152,11 +152,14 @@ TEST_F(DebuggerTest, APauseStopsAtOnceAndNothingRunsUntilTheMachineRunsOn) {
     EXPECT_EQ(debug->last_stop().reason, debugger::StopReason::step);
 }
 
+// Also when the session ends with the machine stopped in the middle of a frame, which the
+// next frame call finishes.
 TEST_F(DebuggerTest, AnEndedSessionGivesTheProcessorBackItsOwnBusAndPorts) {
     debugger::Watchpoint video{.space = debugger::Watchpoint::Space::memory, .reads = true, .writes = true,
                                .first = 0x1000, .last = 0xD7FF};
     debug->add_watchpoint(video);
-    driver->step();
+    ASSERT_TRUE(run_to_stop());
+    ASSERT_TRUE(driver->machine.schedule->frame_open());
     const CpuBus& bus = *driver->machine.memory;
     EXPECT_NE(driver->machine.cpu->memory, &bus);
     debug->end_session();
@@ -164,7 +167,11 @@ TEST_F(DebuggerTest, AnEndedSessionGivesTheProcessorBackItsOwnBusAndPorts) {
     EXPECT_EQ(driver->machine.cpu->io, driver->machine.io.get());
     EXPECT_NE(bus.cpu_read[0x8000 / CpuBus::page_size], nullptr);
     const uint64_t instructions = debug->instructions_run();
+    const int64_t frames = driver->frames_run();
     driver->step();
+    EXPECT_EQ(driver->frames_run(), frames + 1) << "the stopped frame finished";
+    driver->step();
+    EXPECT_EQ(driver->machine.cpu->memory, &bus);
     EXPECT_EQ(debug->instructions_run(), instructions);
 }
 
