@@ -224,6 +224,7 @@ void Debugger::record_pending(bool after_interrupt) {
     pending.sp = cpu.sp;
     for (uint16_t i = 0; i < pending.bytes.size(); ++i) pending.bytes[i] = memory.peek(static_cast<uint16_t>(pending.pc + i));
     pending.after_interrupt = after_interrupt;
+    pending.tape_operation = false;
 }
 
 bool Debugger::after_pass(bool instruction_ran) {
@@ -236,6 +237,7 @@ bool Debugger::after_pass(bool instruction_ran) {
     Passed passed{instruction_ran, interrupted, pending.pc, false};
     if (instruction_ran) {
         pending.t_states = static_cast<uint32_t>(cycles_seen - pending.cycle);
+        pending.tape_operation = tape_done.has_value();
         ring.push(pending);
         ++instructions;
         if (sink) sink->instruction_run(pending);

@@ -17,6 +17,9 @@ struct TraceEntry {
     uint16_t af = 0, bc = 0, de = 0, hl = 0, ix = 0, iy = 0, sp = 0;
     std::array<uint8_t, 4> bytes{};
     bool after_interrupt = false;  // the processor had just accepted an interrupt
+    // The data recorder ran here: an ED F0 / ED F4, or a monitor tape routine that it ran in the
+    // routine's place (its first bytes then stand for a return).
+    bool tape_operation = false;
 };
 
 class TraceRing {

@@ -134,7 +134,7 @@ void append_trace_line(std::string& text, const TraceEntry& entry, const Symbols
     text += " +";
     text.append(number, std::to_chars(number, number + sizeof number, entry.t_states).ptr);
     const auto location = symbols ? symbols->label_at_or_below(entry.pc) : std::nullopt;
-    if (location || entry.after_interrupt) text += "  ;";
+    if (location || entry.after_interrupt || entry.tape_operation) text += "  ;";
     if (location) {
         text += ' ';
         text.append(location->name);
@@ -144,6 +144,7 @@ void append_trace_line(std::string& text, const TraceEntry& entry, const Symbols
         }
     }
     if (entry.after_interrupt) text += " after an interrupt";
+    if (entry.tape_operation) text += " the data recorder ran here";
     text += '\n';
 }
 

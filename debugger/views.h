@@ -28,7 +28,8 @@ std::string flags_text(uint8_t f);
 std::string location_text(uint16_t address, const Symbols* symbols);
 
 // One instruction of the trace: address, bytes, disassembly, the registers as it found them,
-// the T-state count when it began and its own; its label at the end.
+// the T-state count when it began and its own; its label at the end, and whether it came
+// right after an interrupt or had the data recorder run.
 //     1203  CD 0D 12     call _scale          AF=0044 BC=... SP=CFF0  T=4660 +17  ; _main+0x03
 void append_trace_line(std::string& text, const TraceEntry& entry, const Symbols* symbols);
 

@@ -28,13 +28,14 @@ class RunnerDebuggerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(directory.path.empty()); }
 
-    // The runner on `program` (a .bin and its symbol file, without their extensions), with
-    // `script` as standard input.
+    // The runner on `program` as the monitor ROM, with `symbols` (if any) and with `script` as
+    // standard input.
     ProgramRun run(const std::string& program, const std::string& symbols, std::vector<std::string> arguments,
                    const std::string& script = "") {
-        std::filesystem::copy_file(program + ".bin", directory.path / "IPL.ROM",
+        std::filesystem::copy_file(program, directory.path / "IPL.ROM",
                                    std::filesystem::copy_options::overwrite_existing);
-        arguments.insert(arguments.begin(), {"--dir", directory.path.string(), "--symbols", symbols});
+        if (!symbols.empty()) arguments.insert(arguments.begin(), {"--symbols", symbols});
+        arguments.insert(arguments.begin(), {"--dir", directory.path.string()});
         directory.write("script.txt", script);
         return run_program(RUNNER_PATH, arguments, directory.file("stdout.txt"), directory.file("stderr.txt"),
                            directory.file("script.txt"));
@@ -62,7 +63,7 @@ TEST_P(RunnerDebuggerCases, SayWhereTheyStopped) {
     std::vector<std::string> arguments = c.arguments;
     arguments.insert(arguments.end(), {"--frames", "5"});
     if (!c.script.empty()) arguments.push_back("--debug");
-    const ProgramRun outcome = run(debuggee, debuggee + ".labels", arguments, c.script);
+    const ProgramRun outcome = run(debuggee + ".bin", debuggee + ".labels", arguments, c.script);
     EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.err;
     size_t from = 0;
     for (const std::string& text : c.said) {
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr size_t instructions_before_idle = 57;
 
 TEST_F(RunnerDebuggerTest, TheTraceHasALineForEveryInstructionWithItsTStates) {
-    const ProgramRun outcome = run(debuggee, debuggee + ".labels", {"--trace", directory.file("trace.txt"), "--break", "idle"});
+    const ProgramRun outcome = run(debuggee + ".bin", debuggee + ".labels", {"--trace", directory.file("trace.txt"), "--break", "idle"});
     ASSERT_EQ(outcome.exit_code, 3) << outcome.err;
     const std::vector<std::string> trace = lines_of(read_text(directory.file("trace.txt")));
     ASSERT_EQ(trace.size(), instructions_before_idle);
@@ -155,7 +156,7 @@ TEST_F(RunnerDebuggerTest, TheTraceHasALineForEveryInstructionWithItsTStates) {
 }
 
 TEST_F(RunnerDebuggerTest, TheTraceStartsAtAnAddressAndEndsAfterItsCount) {
-    const ProgramRun outcome = run(debuggee, debuggee + ".labels",
+    const ProgramRun outcome = run(debuggee + ".bin", debuggee + ".labels",
                                    {"--trace", directory.file("trace.txt"), "--trace-from", "count_loop", "--trace-count",
                                     "6", "--frames", "2"});
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
@@ -165,7 +166,7 @@ TEST_F(RunnerDebuggerTest, TheTraceStartsAtAnAddressAndEndsAfterItsCount) {
 }
 
 TEST_F(RunnerDebuggerTest, TheTraceStartsAtAFrame) {
-    const ProgramRun outcome = run(debuggee, debuggee + ".labels",
+    const ProgramRun outcome = run(debuggee + ".bin", debuggee + ".labels",
                                    {"--trace", directory.file("trace.txt"), "--trace-from", "frame:2", "--trace-count",
                                     "3", "--frames", "3"});
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
@@ -183,7 +184,7 @@ TEST_F(RunnerDebuggerTest, AnSdccProgramsSymbolsAppearInTheTrace) {
 #else
     const std::string program = SDCC_PROGRAM;
     const ProgramRun outcome =
-        run(program, program + ".map", {"--trace", directory.file("trace.txt"), "--break", "finished", "--dump", "8000:1"});
+        run(program + ".bin", program + ".map", {"--trace", directory.file("trace.txt"), "--break", "finished", "--dump", "8000:1"});
     ASSERT_EQ(outcome.exit_code, 3) << outcome.err;
     const std::string trace = read_text(directory.file("trace.txt"));
     size_t calls = 0;
@@ -195,6 +196,28 @@ TEST_F(RunnerDebuggerTest, AnSdccProgramsSymbolsAppearInTheTrace) {
     EXPECT_NE(outcome.out.find("breakpoint 1 at 000A finished"), std::string::npos) << outcome.out;
     EXPECT_NE(outcome.out.find("\n72\n"), std::string::npos) << outcome.out;  // the total, 114
 #endif
+}
+
+// The built-in monitor's L, typed: the tape routine it calls is the operation the break waits
+// for, and the monitor's own labels name it.
+TEST_F(RunnerDebuggerTest, ABreakOnTheNextTapeOperationStopsAtTheMonitorsRead) {
+    std::vector<uint8_t> tape(128, 0);
+    tape[0] = 0x01;  // a machine-code program, "DATA", one byte (RET) at 3000, run from there
+    const std::string name = "DATA";
+    std::copy(name.begin(), name.end(), tape.begin() + 1);
+    tape[1 + name.size()] = 0x0D;
+    tape[18] = 1;
+    tape[21] = 0x30;
+    tape[23] = 0x30;
+    tape.push_back(0xC9);
+    directory.write("tape.mzt", tape);
+    const ProgramRun outcome = run(BUILTIN_IPL, "",
+                                   {"--frames", "300", "--type", "L\\n", "--load", directory.file("tape.mzt"), "--debug"},
+                                   "break tape\ncontinue\ntrace 1\nquit\n");
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("stops at the next tape operation\nstopped in frame "), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(": tape operation (read header), at "), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("; read_header the data recorder ran here\n"), std::string::npos) << outcome.out;
 }
 
 // --- a bad debugging command line -----------------------------------------------------------
@@ -216,7 +239,7 @@ TEST_P(RunnerBadDebugLine, IsRefusedBeforeAnythingRuns) {
     }
     std::string error = GetParam().error;
     if (error.starts_with("DIR/")) error = directory.file(error.substr(4));
-    const ProgramRun outcome = run(debuggee, debuggee + ".labels", arguments);
+    const ProgramRun outcome = run(debuggee + ".bin", debuggee + ".labels", arguments);
     EXPECT_EQ(outcome.exit_code, 2);
     EXPECT_EQ(outcome.err, "pellanvortix-run: " + error + "\n");
     EXPECT_FALSE(directory.exists("ss.txt"));
