@@ -31,7 +31,6 @@ struct Program {
 
 void PrintTo(const Program& c, std::ostream* os) { *os << c.name; }
 
-
 class DebuggedFrameTest : public ::testing::TestWithParam<Program> {
 protected:
     void SetUp() override {

@@ -36,7 +36,6 @@ struct RoundTrip {
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
-
 // Keys from frame `from` on, counted from there.
 std::vector<HeadlessKey> keys_from(const std::vector<HeadlessKey>& keys, int64_t from) {
     std::vector<HeadlessKey> later;
@@ -116,6 +115,7 @@ TEST_P(MachineStateTest, RestoredRunsOnAsTheOriginal) {
     EXPECT_EQ(directory.read("save.mzt"), tape_at_end);
 }
 
+// The monitor's save point, at frame 70, comes inside the typing.
 INSTANTIATE_TEST_SUITE_P(
     Programs, MachineStateTest,
     ::testing::Values(RoundTrip{"MonitorTyping", BUILTIN_IPL, false, false, monitor_dump_typed(50), 70, 120},
