@@ -15,6 +15,12 @@ constexpr uint32_t lines_per_row = 8;
 bool in_monitor_rom(uint8_t bank_state, uint32_t address) {
     return (bank_state & MEMORY::BANK_MONITOR_ROM) && (address & 0xFFFF) < 0x1000;
 }
+
+// The colour half marks the same text row as the character at the same offset.
+void mark_text_row_changed(int32_t* line_dirty, uint16_t address) {
+    const uint32_t row = (address & 0x7FF) / text_columns;
+    if (row < text_rows) std::fill_n(line_dirty + row * lines_per_row, lines_per_row, 1);
+}
 }  // namespace
 
 // Page tables point at RAM from the start, so an access before the first reset reads and
@@ -102,11 +108,7 @@ void MEMORY::watch_fetch(uint16_t address) {
 
 void MEMORY::write_slow(uint16_t address, uint8_t value) {
     if (address < 0xE000) {
-        // The colour half marks the same text row as the character at the same offset.
-        uint32_t row = (address & 0x7FF) / text_columns;
-        if (row < text_rows) {
-            std::fill_n(line_dirty + row * lines_per_row, lines_per_row, 1);
-        }
+        mark_text_row_changed(line_dirty, address);
         vram_access_flag = 1;
         page_write[address >> 11][address & 0x7FF] = value;
         return;
@@ -126,6 +128,14 @@ void MEMORY::write_slow(uint16_t address, uint8_t value) {
             timer->write_speaker_gate(gate);
         }
     }
+}
+
+bool MEMORY::poke(uint16_t address, uint8_t value) {
+    uint8_t* const page = page_write[address >> 11];
+    if (page == discard_area.data()) return false;
+    page[address & 0x7FF] = value;
+    if (page == text_vram.data() || page == color_vram.data()) mark_text_row_changed(line_dirty, address);
+    return true;
 }
 
 uint8_t MEMORY::read_slow(uint16_t address) {

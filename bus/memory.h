@@ -58,6 +58,13 @@ public:
     uint32_t read_port8(uint32_t port) override;
     void on_event(int32_t id, int32_t argument) override;
 
+    // A byte as the processor would read it, read without side effects: the video RAM without
+    // the wait, and the I/O area, while it is mapped, as FF (its registers are not read).
+    uint8_t peek(uint16_t address) const { return page_read[address >> 11][address & 0x7FF]; }
+    // A byte written where the processor's write would put it, without the wait and without
+    // reaching a device; false where nothing would be kept (the ROM, the I/O area).
+    bool poke(uint16_t address, uint8_t value);
+
     void rebuild_pages();
     // The memories, the banks, the line state and the RAM file (not the ROM, which the state's
     // owner checks by its hash, nor the 8253 and the data recorder, which have their own).

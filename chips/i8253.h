@@ -37,6 +37,10 @@ public:
 
     // Counter 0's clock ticks at an emulated time.
     static int64_t counter0_tick_at(int64_t ns);
+    // Counter 0 now, for a debugger.
+    I8253Counter::View counter0_view() const { return counter0.view(counter0_tick_at(clock.now_ns())); }
+    // Counter 1 or 2 as a read would give it, without reading it.
+    uint16_t cascade_count(uint32_t counter) const { return cascade_value(counter); }
 
     DEVICE* irq_target = nullptr;
     DEVICE* ppi = nullptr;

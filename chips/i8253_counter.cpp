@@ -57,6 +57,14 @@ int64_t end_of_part(uint8_t mode, int64_t tick, int64_t count, int64_t position)
 
 }  // namespace
 
+// A debugger's time may fall a little before the last access (it is kept in whole
+// microseconds while the processor stands), which counts as the access's own tick.
+I8253Counter::View I8253Counter::view(int64_t tick) const {
+    tick = std::max(tick, course.since);
+    return {mode, bcd, access_order, count_written, count_register, count_at(tick), latched, latched_count,
+            gate_input, output(tick)};
+}
+
 int64_t I8253Counter::programmed_count() const {
     const int64_t value = bcd ? from_bcd(count_register) % 10000 : count_register;
     return value == 0 ? modulus() : value;

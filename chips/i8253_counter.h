@@ -50,6 +50,21 @@ public:
 
     static constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
 
+    // The counter as a debugger shows it at `tick`, read without touching it.
+    struct View {
+        uint8_t mode;
+        bool bcd;
+        uint8_t access_order;  // 1 low byte only, 2 high byte only, 3 low then high
+        bool loaded;           // a whole count written since the control word
+        uint16_t count_register;
+        uint16_t count;        // counting now
+        bool latched;
+        uint16_t latched_count;
+        bool gate;
+        bool output;
+    };
+    View view(int64_t tick) const;
+
     // Everything the counter keeps, its cached walk included, so that a restored counter runs
     // on bit for bit as the saved one would.
     template <class Archive>

@@ -17,6 +17,9 @@ public:
     uint32_t read_port8(uint32_t port) override;
     void receive_signal(int32_t id, uint32_t value, uint32_t mask) override;
 
+    // What a read of port 0-2 would give, without the read's handshake.
+    uint8_t port_value(int port) const { return mixed(port); }
+
     // The latches, masks and modes; the output lists are the machine's wiring.
     template <class Archive>
     void state(Archive& archive);

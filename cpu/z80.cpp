@@ -101,6 +101,7 @@ void Z80::accept_nmi() {
     }
     push_word(pc);
     cycles_left -= 5;
+    ++interrupts_accepted;
     irq_request &= ~NMI_REQUEST;
     pc = 0x0066;
     iff1 = 0;  // IFF2 keeps the state from before, for RETN
@@ -130,6 +131,7 @@ void Z80::accept_irq() {
         pc = read_word(static_cast<uint16_t>(i << 8 | (vector & 0xFF)));
     }
     cycles_left -= 7;
+    ++interrupts_accepted;
     iff1 = 0;
     iff2 = 0;
     irq_request = 0;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cpu/cpu_bus.h"
+#include "cpu/debug_hooks.h"
 #include "device/device.h"
 #include "device/machine_clock.h"
 
@@ -47,6 +48,23 @@ public:
     // pass). Cycles not yet run stay in `remaining_cycles`.
     void execute_until(int32_t cycles, uint16_t first_stop, uint16_t second_stop);
     int32_t remaining_cycles() const { return cycles_left; }
+
+    // For a debugger: runs a line's grant as `execute` does, telling `hooks` of every pass, and
+    // returns early when they ask for a stop; resume_debugged then runs the rest of that grant,
+    // with the line's blanking point where it was. The instruction after an EI or a prefix
+    // that changes nothing, which runs in its EI's pass, is a pass of its own here: the stop
+    // may come between the two, and no interrupt does.
+    void execute_debugged(int32_t cycles, Z80DebugHooks& hooks);
+    void resume_debugged(Z80DebugHooks& hooks);
+    // Where the next instruction begins: PC, or, between an EI and the instruction it runs
+    // with, that instruction, whose opcode has been fetched already.
+    uint16_t next_instruction() const { return chain_pending ? static_cast<uint16_t>(pc - 1) : pc; }
+    // Sends the processor to an address, out of a HALT and out of any chain it was inside.
+    void jump_to(uint16_t address) {
+        pc = address;
+        halted = 0;
+        chain_pending = false;
+    }
 
     uint8_t reg(Register r) const { return regs[r]; }
     void set_reg(Register r, uint8_t value) { regs[r] = value; }
@@ -92,6 +110,9 @@ public:
     int32_t slice_budget = 0;
     int64_t start_time_us = 0;
     uint16_t instruction_address = 0;
+    // Counts the interrupts accepted (maskable and not), so that a debugger can tell a pass that
+    // took one; it wraps, and only its changes mean anything.
+    uint32_t interrupts_accepted = 0;
 
 private:
     static constexpr uint32_t NMI_REQUEST = 0x80000000u;
@@ -118,8 +139,10 @@ private:
         }
     }
 
-    template <typename StopCheck>
-    void run(int32_t cycles, StopCheck stop_after_pass);
+    static constexpr int32_t blanking_point_of(int32_t cycles) { return static_cast<int32_t>(int64_t{cycles} * 63 / 228); }
+    template <bool debugged, typename StopCheck>
+    void run(int32_t cycles, int32_t blanking_point, StopCheck stop_after_pass);
+    void resume_debugged_from(int32_t cycles, Z80DebugHooks& hooks);
     void instruction_pass(CpuBus& bus);
     bool end_pass();
     void wait_for_blanking(int32_t blanking_point);
@@ -208,4 +231,6 @@ private:
     int32_t chain_depth = 0;     // nesting of the instruction running now
     bool chain_pending = false;  // a nested instruction was deferred to the next pass
     uint8_t pending_opcode = 0;
+    int32_t debugged_blanking_point = 0;  // of the line execute_debugged began
+    int32_t chain_limit = MAX_CHAIN_DEPTH;  // 0 while debugged: every nested instruction is deferred
 };

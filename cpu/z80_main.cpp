@@ -256,7 +256,7 @@ constexpr std::array<Z80::Handler, 256> Z80::unprefixed_handlers =
 }
 
 void Z80::run_nested(uint8_t op) {
-    if (chain_depth == MAX_CHAIN_DEPTH) {
+    if (chain_depth == chain_limit) {
         chain_pending = true;
         pending_opcode = op;
         return;
@@ -272,7 +272,9 @@ bool Z80::resume_chain() {
     while (chain_pending && cycles_left > 0) {
         time_snapshot = cycles_left;
         chain_pending = false;
-        execute_opcode(pending_opcode);
+        const uint8_t op = pending_opcode;
+        pending_opcode = 0;  // as in a processor that never deferred one
+        execute_opcode(op);
     }
     return !chain_pending;
 }
@@ -320,36 +322,52 @@ void Z80::wait_for_blanking(int32_t blanking_point) {
 // for the horizontal blank, so each pass looks for one, with the interrupt request and a
 // deferred chain in one test. From the blanking point on nothing waits, and the blank's flags
 // are cleared before every pass.
-template <typename StopCheck>
-void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
+// stop_after_pass(instruction_ran) ends the grant early when it answers true. Debugged, it is
+// also asked between the pieces of a chain (chain_limit is 0 then), where a stop leaves the
+// chain pending for the next grant.
+template <bool debugged, typename StopCheck>
+void Z80::run(int32_t cycles, int32_t blanking_point, StopCheck stop_after_pass) {
     start_time_us = clock.emulated_time_us;
     cycles_left += cycles;
     grant_total = cycles_left;
     slice_budget = cycles_left;
-    const int32_t blanking_point = static_cast<int32_t>(int64_t{cycles} * 63 / 228);
     clock.live_clock = this;
     CpuBus& bus = *memory;
 
     bool stopped = false;
-    if (chain_pending && resume_chain()) [[unlikely]]
-        end_instruction_pass();
+    if (chain_pending) [[unlikely]] {
+        const bool chain_complete = resume_chain();
+        if (chain_complete) end_instruction_pass();
+        if constexpr (debugged) stopped = chain_complete && stop_after_pass(true);
+    }
+    // A stop between the pieces of a chain, before the rest of it runs.
+    const auto stops_inside_chain = [&] {
+        if constexpr (debugged) return chain_pending && stop_after_pass(true);
+        return false;
+    };
     while (!stopped && cycles_left > blanking_point) {
         if (bus.vram_access_flag) [[unlikely]] {
             wait_for_blanking(blanking_point);
+            stopped = stop_after_pass(false);
         } else {
             instruction_pass(bus);
+            if (stops_inside_chain()) {
+                stopped = true;
+                break;
+            }
             if ((irq_request | chain_pending) && !end_pass()) [[unlikely]]
                 break;
+            stopped = stop_after_pass(true);
         }
-        stopped = stop_after_pass();
     }
     while (!stopped && cycles_left > 0) {
         bus.vram_access_flag = 0;
         bus.line_status = 0;
         instruction_pass(bus);
+        if (stops_inside_chain()) break;
         if ((irq_request | chain_pending) && !end_pass()) [[unlikely]]
             break;
-        stopped = stop_after_pass();
+        stopped = stop_after_pass(true);
     }
 
     slice_budget = cycles_left;
@@ -359,9 +377,25 @@ void Z80::run(int32_t cycles, StopCheck stop_after_pass) {
 }
 
 void Z80::execute(int32_t cycles) {
-    run(cycles, [] { return false; });
+    run<false>(cycles, blanking_point_of(cycles), [](bool) { return false; });
 }
 
 void Z80::execute_until(int32_t cycles, uint16_t first_stop, uint16_t second_stop) {
-    run(cycles, [this, first_stop, second_stop] { return pc == first_stop || pc == second_stop; });
+    run<false>(cycles, blanking_point_of(cycles),
+               [this, first_stop, second_stop](bool) { return pc == first_stop || pc == second_stop; });
+}
+
+void Z80::execute_debugged(int32_t cycles, Z80DebugHooks& hooks) {
+    debugged_blanking_point = blanking_point_of(cycles);
+    resume_debugged_from(cycles, hooks);
+}
+
+void Z80::resume_debugged(Z80DebugHooks& hooks) { resume_debugged_from(0, hooks); }
+
+void Z80::resume_debugged_from(int32_t cycles, Z80DebugHooks& hooks) {
+    hooks.grant_starting();
+    chain_limit = 0;
+    run<true>(cycles, debugged_blanking_point,
+              [&hooks](bool instruction_ran) { return hooks.after_pass(instruction_ran); });
+    chain_limit = MAX_CHAIN_DEPTH;
 }

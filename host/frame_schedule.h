@@ -12,6 +12,10 @@ class DEVICE;
 class DISPLAY;
 class MEMORY;
 
+namespace debugger {
+class Debugger;
+}
+
 class FrameSchedule {
 public:
     static constexpr int32_t lines_per_frame = 262;
@@ -23,6 +27,15 @@ public:
     // Runs one frame; draws the changed display lines when draw is true. Answers whether any
     // line was drawn.
     bool run_frame(bool draw);
+    // The same frame with the processor under a debugger, which may stop it before the frame
+    // or inside any line: the frame then waits at that point, and the next call (once the
+    // debugger lets the machine run on) goes on from there, drawing as the frame began. Nothing
+    // runs while the debugger stands. Answers whether this call drew any line.
+    bool run_frame_debugged(bool draw, debugger::Debugger& debugger);
+    // A debugged frame has begun and not yet ended.
+    bool frame_open() const { return debugged.open; }
+    // The scan line it waits in.
+    int32_t current_line() const { return debugged.line; }
     // Brings the sound up to the present emulated time, once at the end of each pacing step.
     void feed_sound() const;
 
@@ -35,6 +48,19 @@ public:
     uint32_t cycle_accumulator = 0;
 
 private:
+    struct DebuggedFrame {
+        bool open = false;
+        int32_t line = 0;
+        bool inside_line = false;  // stopped within the line's grant
+        bool draw = false;
+        uint32_t cycles = 0;
+        uint32_t tempo = 0;
+    };
+
+    bool begin_line(int32_t line, bool draw);
+    void end_line(uint32_t cycles, uint32_t tempo);
+
+    DebuggedFrame debugged;
     MEMORY& memory;
     DEVICE& processor;
     DISPLAY& display;

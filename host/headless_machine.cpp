@@ -49,7 +49,7 @@ void HeadlessMachine::key_assign_fault(const std::string& text) {
 bool HeadlessMachine::frame(bool draw) {
     deliver_keys_due();
     const bool drawn = machine.run_frame(draw);
-    ++frames;
+    if (machine.frame_finished()) ++frames;
     play_due_buffers();
     return drawn;
 }

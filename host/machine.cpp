@@ -99,9 +99,15 @@ void Machine::wire_links() {
     display->line_dirty_link = memory->line_dirty;
 }
 
+debugger::Debugger& Machine::debug() {
+    if (!debugger) debugger = std::make_unique<debugger::Debugger>(*cpu, *memory, *io, *ppi);
+    return *debugger;
+}
+
 Machine::~Machine() {
-    // In the shutdown order; the sound goes first, so nothing is synthesised into a ring that
-    // is gone.
+    // In the shutdown order, after the debugger, which unhooks itself from the bus; the sound
+    // goes first, so nothing is synthesised into a ring that is gone.
+    debugger.reset();
     if (memory) {
         memory->sound = nullptr;
         if (memory->timer) memory->timer->sound = nullptr;

@@ -19,6 +19,7 @@
 #include "bus/memory.h"
 #include "chips/i8255.h"
 #include "cpu/z80.h"
+#include "debugger/debugger.h"
 #include "device/machine_clock.h"
 #include "device/machine_events.h"
 #include "display/display.h"
@@ -55,8 +56,17 @@ struct Machine {
     void reset_machine();
 
     // One frame of 262 scan lines; draws the changed display lines when draw is true. Answers
-    // whether any line was drawn.
-    bool run_frame(bool draw) { return schedule->run_frame(draw); }
+    // whether any line was drawn. While a debugging session is on (or a frame it stopped is
+    // still to finish) the frame runs under the debugger, which may stop it part of the way:
+    // frame_finished then says no, and the next call goes on from there.
+    bool run_frame(bool draw) {
+        if (debugger && (debugger->session_on() || schedule->frame_open())) [[unlikely]]
+            return schedule->run_frame_debugged(draw, *debugger);
+        return schedule->run_frame(draw);
+    }
+    bool frame_finished() const { return !schedule->frame_open() && !(debugger && debugger->stopped()); }
+    // The machine's debugger, made at the first call; its sessions decide when it works.
+    debugger::Debugger& debug();
     // Brings the sound up to the present emulated time, once at the end of each pacing step.
     void feed_sound() { schedule->feed_sound(); }
 
@@ -72,6 +82,7 @@ struct Machine {
     std::unique_ptr<DISPLAY> display;
     std::unique_ptr<SoundStream> sound;
     std::unique_ptr<FrameSchedule> schedule;
+    std::unique_ptr<debugger::Debugger> debugger;
 
 private:
     void wire_links();

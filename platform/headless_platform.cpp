@@ -110,7 +110,7 @@ void HeadlessPlatform::dispatch_message(const Message& message) {
 }
 
 std::optional<Window> HeadlessPlatform::invalid_window() const {
-    for (Window window : {Window::main, Window::screen}) {
+    for (Window window : {Window::main, Window::screen, Window::tool}) {
         auto record = windows.find(window);
         if (record != windows.end() && record->second.created && record->second.invalid) return window;
     }
@@ -147,6 +147,14 @@ bool HeadlessPlatform::create_screen_window(WindowProcedure procedure) {
     return create_window(Window::screen, std::move(procedure));
 }
 
+bool HeadlessPlatform::create_tool_window(const ToolWindowDescription& description, WindowProcedure procedure) {
+    if (windows[Window::tool].created) return false;
+    tool_description = description;
+    if (!create_window(Window::tool, std::move(procedure))) return false;
+    windows[Window::tool].visible = true;
+    return true;
+}
+
 void HeadlessPlatform::show_window(Window window) { windows[window].visible = true; }
 
 void HeadlessPlatform::destroy_window(Window window) {
@@ -166,6 +174,7 @@ intptr_t HeadlessPlatform::default_window_procedure(const Message& message) {
 
 Rect HeadlessPlatform::client_rect(Window window) {
     if (window == Window::main) return main_client;
+    if (window == Window::tool) return {0, 0, tool_description.client_width, tool_description.client_height};
     const Rect& placement = windows[window].placement;
     return {0, 0, std::max(0, placement.width() - 2), std::max(0, placement.height() - 2)};
 }
@@ -231,6 +240,11 @@ void HeadlessPlatform::open_menu_bar() {
 }
 
 void HeadlessPlatform::take_focus_for_modal() { dispatch_message({Window::main, WM_KILLFOCUS}); }
+
+void HeadlessPlatform::draw_picture(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                                    int32_t scale) {
+    pictures_drawn.push_back({x, y, width, height, scale, std::vector<uint32_t>(pixels, pixels + width * height)});
+}
 
 int32_t HeadlessPlatform::run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) {
     take_focus_for_modal();

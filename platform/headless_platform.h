@@ -50,6 +50,14 @@ public:
         int32_t dest_width;
         int32_t dest_height;
     };
+    struct PictureDrawing {
+        int32_t x;
+        int32_t y;
+        int32_t width;
+        int32_t height;
+        int32_t scale;
+        std::vector<uint32_t> pixels;
+    };
     // What a scripted user does in a modal dialog: press a button, or move a slider to a value.
     struct DialogAction {
         enum class Kind { command, slider } kind = Kind::command;
@@ -86,6 +94,7 @@ public:
 
     bool create_main_window(const MainWindowDescription& description, WindowProcedure procedure) override;
     bool create_screen_window(WindowProcedure procedure) override;
+    bool create_tool_window(const ToolWindowDescription& description, WindowProcedure procedure) override;
     void show_window(Window window) override;
     void destroy_window(Window window) override;
     intptr_t default_window_procedure(const Message& message) override;
@@ -107,6 +116,8 @@ public:
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
                         int32_t dest_height) override;
+    void draw_picture(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                      int32_t scale) override;
 
     int32_t run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) override;
     Answer message_box(Window owner, const std::string& text, const std::string& caption,
@@ -157,6 +168,7 @@ public:
     std::deque<Message> messages;
     std::optional<int> quit_code;
     MainWindowDescription main_description;
+    ToolWindowDescription tool_description;
     std::map<Window, WindowRecord> windows;
     std::map<uint32_t, bool> menu_checked;
     std::map<uint32_t, bool> menu_enabled;
@@ -167,6 +179,7 @@ public:
     std::vector<TextDrawing> texts_drawn;  // by every paint, in order
     std::vector<Message> defaulted;  // every message handed to the default window procedure
     std::vector<Stretch> stretches;
+    std::vector<PictureDrawing> pictures_drawn;  // by every paint, in order
     bool wave_is_open = false;
     WaveFormat wave_format;
     std::deque<WaveBuffer*> wave_queue;

@@ -26,12 +26,14 @@ constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
+constexpr uint32_t WM_CHAR = 0x0102;
 constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 constexpr uint32_t WM_SYSKEYUP = 0x0105;
 constexpr uint32_t WM_INITDIALOG = 0x0110;
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_HSCROLL = 0x0114;
 constexpr uint32_t WM_INITMENUPOPUP = 0x0117;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr uint32_t WM_EXITMENULOOP = 0x0212;
 constexpr uint32_t WM_DROPFILES = 0x0233;
 constexpr uint32_t MM_WOM_DONE = 0x03BD;
@@ -48,12 +50,13 @@ constexpr int PAD_BUTTONS = 10;
 constexpr int32_t IDOK = 1;
 constexpr int32_t IDCANCEL = 2;
 
-enum class Window { none, main, screen };
+enum class Window { none, main, screen, tool };
 
-// WM_KEYDOWN/UP and WM_SYSKEYDOWN/UP carry the virtual-key code of a US keyboard in wparam.
-// WM_COMMAND carries the command id in the low word of wparam. WM_HSCROLL carries the id of
-// the slider in lparam. WM_DROPFILES carries the dropped file in path. WM_SIZE tells the main
-// window that its client area has a new size (client_rect has it).
+// WM_KEYDOWN/UP and WM_SYSKEYDOWN/UP carry the virtual-key code of a US keyboard in wparam,
+// WM_CHAR the character a key typed. WM_COMMAND carries the command id in the low word of
+// wparam. WM_HSCROLL carries the id of the slider in lparam. WM_DROPFILES carries the dropped
+// file in path. WM_SIZE tells the main window that its client area has a new size (client_rect
+// has it). WM_LBUTTONDOWN carries x in the low and y in the high 16 bits of lparam.
 struct Message {
     Message(Window to = Window::none, uint32_t number = WM_NULL, uintptr_t w = 0, intptr_t l = 0,
             std::string file = {})
@@ -112,6 +115,21 @@ struct MainWindowDescription {
     std::vector<MenuItem> menu;
     std::vector<Accelerator> accelerators;
     IconImage icon;
+};
+
+// The second top-level window (the Debug window): its title, the fixed size of its client
+// area and a row of push buttons above it, each sending WM_COMMAND with its id.
+struct ToolButton {
+    uint32_t id = 0;
+    std::string text;
+};
+
+struct ToolWindowDescription {
+    std::string title;
+    int32_t client_width = 0;
+    int32_t client_height = 0;
+    uint32_t background_rgb = 0;
+    std::vector<ToolButton> buttons;
 };
 
 // Answers what the message's handling answers (0 for every message it handles).
@@ -233,6 +251,12 @@ public:
     // WM_CLOSE, which delivers WM_DESTROY.
     virtual bool create_main_window(const MainWindowDescription& description, WindowProcedure procedure) = 0;
     virtual bool create_screen_window(WindowProcedure procedure) = 0;
+    // The tool window stands beside the main window (to its right where the desktop lets the
+    // program place it), shown as it is created. Its keys come to
+    // it as WM_KEYDOWN, WM_KEYUP and WM_CHAR (never to the machine), its buttons as WM_COMMAND,
+    // a click in its client area as WM_LBUTTONDOWN and its close button as WM_CLOSE, which the
+    // default procedure answers by destroying it. It can be created again once destroyed.
+    virtual bool create_tool_window(const ToolWindowDescription& description, WindowProcedure procedure) = 0;
     virtual void show_window(Window window) = 0;
     virtual void destroy_window(Window window) = 0;
     virtual intptr_t default_window_procedure(const Message& message) = 0;
@@ -269,6 +293,10 @@ public:
     virtual void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) = 0;
     virtual void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
                                 int32_t dest_height) = 0;
+    // A picture of 0x00RRGGBB pixels, top row first, with its top-left corner at (x, y), each
+    // pixel a square of `scale` pixels.
+    virtual void draw_picture(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                              int32_t scale) = 0;
 
     // Modal boxes and dialogs; the emulation stalls until they return. Each takes the keyboard
     // from the main window, which is told so first with WM_KILLFOCUS: a key held as one opens

@@ -47,7 +47,7 @@ bool Application::start(const StartOptions& options) {
                        .run_frame =
                            [this](bool draw) {
                                player->before_frame();
-                               return time->frame(draw);
+                               return debug->run_frame(draw);
                            },
                        .feed_sound = [this] { assembled->feed_sound(); },
                        .screen_changed = [] { desktop().invalidate(platform::Window::screen, false); },
@@ -61,6 +61,8 @@ bool Application::start(const StartOptions& options) {
     player = std::make_unique<PlayerCommands>(*assembled, settings);
     main_window->player = player.get();
     player->show_settings();
+    debug = std::make_unique<DebugWindow>(*assembled, *time);
+    main_window->debug = debug.get();
     start_as_asked(options);
     return true;
 }
@@ -123,7 +125,9 @@ Application::~Application() {
         main_window->time = nullptr;
         main_window->use_slots(nullptr);
         main_window->player = nullptr;
+        main_window->debug = nullptr;
     }
+    debug.reset();
     player.reset();
     time.reset();
     pacer.reset();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/desktop/debug_window.h"
 #include "host/desktop/desktop_events.h"
 #include "host/desktop/main_window.h"
 #include "host/desktop/player_commands.h"
@@ -43,6 +44,7 @@ public:
 
     Machine& machine() { return *assembled; }
     TimeControls& time_controls() { return *time; }
+    DebugWindow& debug_window() { return *debug; }
     // Whether start() got as far as powering the machine on.
     bool powered_on() const { return output != nullptr; }
     // What must not be lost however the program ends: the save tape without a half-written
@@ -65,6 +67,7 @@ private:
     AppSettings settings_as_read;
     std::unique_ptr<StateSlots> slots;
     std::unique_ptr<PlayerCommands> player;
+    std::unique_ptr<DebugWindow> debug;
 };
 
 // The whole program's life: start-up, the loop, shutdown. Answers the exit code: 0 when the main

@@ -1,6 +1,7 @@
 #include "host/desktop/main_window.h"
 
 #include "host/desktop/commands.h"
+#include "host/desktop/debug_window.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/player_commands.h"
 #include "host/desktop/resources.h"
@@ -159,6 +160,7 @@ void MainWindow::show_time_state() {
 }
 
 intptr_t MainWindow::command(const platform::Message& message) {
+    if (debug && debug->command(static_cast<uint32_t>(message.wparam & 0xFFFF))) return 0;
     DataRecorder& tape = machine.memory->tape;
     switch (static_cast<uint32_t>(message.wparam & 0xFFFF)) {
         case command::CLOCK_2_MHZ: set_clock(true); break;

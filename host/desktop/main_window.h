@@ -14,6 +14,7 @@
 #include "host/desktop/command_keys.h"
 
 struct Machine;
+class DebugWindow;
 class SoundOutput;
 class TimeControls;
 class StateSlots;
@@ -35,6 +36,8 @@ public:
     PlayerCommands* player = nullptr;
     // The keys of our own commands.
     std::vector<CommandKey> own_keys = command_keys(AppSettings{});
+    // The Debug menu's window, once the frame loop has it.
+    DebugWindow* debug = nullptr;
 
 private:
     void create();

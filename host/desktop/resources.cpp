@@ -4,6 +4,7 @@
 
 #include "host/app_settings.h"
 #include "host/desktop/commands.h"
+#include "host/desktop/debug_resources.h"
 #include "host/version.h"
 
 namespace resources {
@@ -115,6 +116,8 @@ platform::MainWindowDescription main_window() {
         {platform::Accelerator::Key::character, '/', true, command::ABOUT},
         {platform::Accelerator::Key::virtual_key, VK_F4, true, command::EXIT},
     };
+    description.menu.push_back(debug_menu());
+    description.accelerators.push_back(debug_window_key());
     description.icon = icon();
     return description;
 }

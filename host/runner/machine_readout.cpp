@@ -11,10 +11,7 @@ constexpr size_t text_rows = 25;
 
 std::vector<uint8_t> peek_memory(const MEMORY& memory, uint32_t address, uint32_t length) {
     std::vector<uint8_t> bytes(length);
-    for (uint32_t i = 0; i < length; ++i) {
-        uint32_t a = (address + i) & 0xFFFF;
-        bytes[i] = memory.page_read[a >> 11][a & 0x7FF];
-    }
+    for (uint32_t i = 0; i < length; ++i) bytes[i] = memory.peek(static_cast<uint16_t>(address + i));
     return bytes;
 }
 

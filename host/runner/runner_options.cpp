@@ -101,6 +101,23 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
             o.realtime = true;
         } else if (name == "--report") {
             o.report = true;
+        } else if (name == "--break") {
+            if (auto text = value()) o.breakpoints.push_back(*text);
+        } else if (name == "--symbols") {
+            std::optional<std::string> file;
+            path(file);
+            if (file) o.symbol_files.push_back(*file);
+        } else if (name == "--trace") {
+            path(o.trace);
+        } else if (name == "--trace-from") {
+            if (auto text = value()) o.trace_from = *text;
+        } else if (name == "--trace-count") {
+            auto text = value();
+            auto number = text ? parse_decimal(*text) : std::nullopt;
+            if (text && (!number || *number == 0)) error = "--trace-count wants a number of instructions from 1, got '" + *text + "'";
+            if (number) o.trace_count = *number;
+        } else if (name == "--debug") {
+            o.debug = true;
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--version") {
@@ -108,6 +125,9 @@ ParsedOptions parse_options(const std::vector<std::string>& arguments) {
         } else {
             error = "unknown option '" + name + "' (see --help)";
         }
+    }
+    if (error.empty() && !o.trace && (o.trace_from || o.trace_count != 0)) {
+        error = "--trace-from and --trace-count go with --trace FILE";
     }
     if (error.empty() && o.audio && o.frames > max_audio_frames) {
         error = "--audio records at most " + std::to_string(max_audio_frames) + " frames (a WAV file's limit)";
@@ -159,12 +179,26 @@ Runs the machine headless for a number of frames and writes what was asked at th
   --audio FILE         write every synthesised sample as a 48 kHz mono 16-bit WAV file
   --realtime           pace the frames to real time (default: as fast as possible)
   --report             print frames run, emulated and wall seconds and the speed at the end
+  --break SPEC         a breakpoint, as the debugger's break command takes it: ADDR, then
+                       optionally "if CONDITION" and "hit N" (--debug's help explains them).
+                       When one stops the run without --debug, the registers, the location and
+                       the last instructions are printed and the exit code is 3. May be given
+                       several times.
+  --symbols FILE       names for addresses, from z80asm's label file, SDCC's .map or .noi, or
+                       NAME = ADDR lines; with the built-in monitor, its own labels come too.
+                       May be given several times.
+  --trace FILE         write one line per instruction run: address, bytes, disassembly, the
+                       registers before it, the T-state count and its own T-states
+  --trace-from WHEN    start the trace at frame:N (a frame number) or at an address
+  --trace-count N      end the trace after N instructions
+  --debug              the debugger's command line on standard input, from before the first
+                       instruction (help lists its commands; it reads a script as well)
   --help               show this text
   --version            show the program's version
 
 Message boxes are printed as "[CAPTION] TEXT" on standard error and answered OK (No for a
 Yes/No box). Exit codes: 0 done, 1 an output file could not be written, 2 a bad command line
-or an unreadable input file.
+or an unreadable input file, 3 stopped by a breakpoint (without --debug).
 )";
 }
 

@@ -36,6 +36,13 @@ struct Options {
     std::optional<std::string> audio;
     bool realtime = false;
     bool report = false;
+    // The debugger (host/runner/runner_debugger.h).
+    std::vector<std::string> breakpoints;  // as the break command takes them
+    std::vector<std::string> symbol_files;
+    std::optional<std::string> trace;
+    std::optional<std::string> trace_from;  // "frame:N" or an address
+    uint64_t trace_count = 0;               // 0: every instruction
+    bool debug = false;
     bool help = false;
     bool version = false;
 };

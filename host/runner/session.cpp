@@ -21,6 +21,7 @@
 #include "host/runner/key_script.h"
 #include "host/runner/machine_readout.h"
 #include "host/runner/output_file.h"
+#include "host/runner/runner_debugger.h"
 #include "host/runner/wav_recording.h"
 #include "platform/headless_platform.h"
 
@@ -60,6 +61,7 @@ std::string check_outputs(const Options& options) {
     if (options.screenshot) paths.push_back(*options.screenshot);
     if (options.audio) paths.push_back(*options.audio);
     if (options.save_state) paths.push_back(*options.save_state);
+    if (options.trace) paths.push_back(*options.trace);
     for (const DumpRequest& dump : options.dumps) {
         if (!dump.file.empty()) paths.push_back(dump.file);
     }
@@ -110,7 +112,9 @@ public:
 
 private:
     bool start_machine();
+    void make_pacer();
     void run_frames();
+    void run_until_done_or_stopped();
     bool run_frame(bool draw);
     int write_outputs();
     bool write_output(const std::string& path, const std::function<bool(std::FILE*)>& fill);
@@ -121,11 +125,16 @@ private:
     Machine& machine = driver.machine;
     KeyTypist typist;
     std::unique_ptr<FramePacer> pacer;
+    RunnerDebugger debugging{options, driver};
     WavRecording recording;
     double wall_seconds = 0;
 };
 
 int Session::run() {
+    if (std::string error = debugging.prepare(); !error.empty()) {
+        complain(error);
+        return exit_bad_input;
+    }
     if (options.audio) {
         std::string error = recording.open();
         if (!error.empty()) {
@@ -137,10 +146,14 @@ int Session::run() {
     auto started = std::chrono::steady_clock::now();
     run_frames();
     wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string trace_error = debugging.run_ended();
+    if (!trace_error.empty()) complain(trace_error);
     // However the run ends, the save tape does not end in half a record.
     machine.memory->tape.take_back_unfinished_record();
     save_settings(machine.sound->volume);
-    return write_outputs();
+    const int written = write_outputs();
+    if (written != exit_done || !trace_error.empty()) return exit_output_failed;
+    return debugging.broke() ? exit_stopped : exit_done;
 }
 
 bool Session::start_machine() {
@@ -163,23 +176,34 @@ bool Session::start_machine() {
     if (options.audio) {
         machine.sound->sample_tap = [this](const int16_t* samples, size_t count) { recording.append(samples, count); };
     }
+    make_pacer();
+    return true;
+}
+
+void Session::make_pacer() {
     pacer = std::make_unique<FramePacer>(driver.platform, FramePacer::Hooks{
                                                               .run_frame = [this](bool draw) { return run_frame(draw); },
                                                               .feed_sound = [this] { machine.feed_sound(); },
                                                               .screen_changed = {},
                                                               .meters_changed = {},
                                                           });
-    return true;
 }
 
+// A debugger's stop interrupts the frames; its command line may let them go on.
 void Session::run_frames() {
     if (options.frames == 0) return;
+    for (run_until_done_or_stopped(); debugging.stopped() && debugging.after_stop(); run_until_done_or_stopped()) {
+        if (options.realtime) make_pacer();
+    }
+}
+
+void Session::run_until_done_or_stopped() {
     if (options.realtime) {
         pacer->run([this] { return driver.handle_one_message(); });
         return;
     }
     // Flat out: one frame per pacing step, with the messages it caused handled in between.
-    while (driver.frames_run() < options.frames) {
+    while (driver.frames_run() < options.frames && !debugging.stopped()) {
         pacer->unpaced_step();
         while (driver.handle_one_message().kind == FramePacer::MessageTurn::handled) {
         }
@@ -194,7 +218,7 @@ bool Session::run_frame(bool draw) {
     }
     typist.before_frame(*machine.keyboard);
     const bool drawn = driver.frame(draw);
-    if (driver.frames_run() >= options.frames) pacer->stop();
+    if (driver.frames_run() >= options.frames || debugging.stopped()) pacer->stop();
     return drawn;
 }
 

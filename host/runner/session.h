@@ -11,6 +11,7 @@ namespace runner {
 constexpr int exit_done = 0;
 constexpr int exit_output_failed = 1;
 constexpr int exit_bad_input = 2;
+constexpr int exit_stopped = 3;  // a breakpoint or watchpoint stopped the run (without --debug)
 
 // Prints "pellanvortix-run: message" as one line on standard error.
 void complain(const std::string& message);

@@ -132,6 +132,7 @@ DesktopPlatform::DesktopPlatform(bool evdev_keycodes)
 
 DesktopPlatform::~DesktopPlatform() {
     for (unsigned source : signal_sources) g_source_remove(source);
+    if (tool) gtk_widget_destroy(tool->window);
     if (main_window) gtk_widget_destroy(main_window);
     if (icon) g_object_unref(icon);
     pango_font_description_free(font);
@@ -218,6 +219,10 @@ void DesktopPlatform::dispatch_message(const Message& message) {
         main_procedure(message);
     } else if (message.window == Window::screen && screen && screen->alive) {
         screen->procedure(message);
+    } else if (message.window == Window::tool && tool) {
+        // A copy: the procedure may destroy its own window.
+        const WindowProcedure procedure = tool->procedure;
+        procedure(message);
     }
 }
 
@@ -323,7 +328,9 @@ bool DesktopPlatform::create_screen_window(WindowProcedure procedure) {
 }
 
 void DesktopPlatform::show_window(Window window) {
-    if (window == Window::main && main_alive) {
+    if (window == Window::tool && tool) {
+        gtk_window_present(GTK_WINDOW(tool->window));
+    } else if (window == Window::main && main_alive) {
         gtk_widget_show(main_window);
     } else if (window == Window::screen && screen && screen->alive) {
         screen->visible = true;
@@ -332,6 +339,10 @@ void DesktopPlatform::show_window(Window window) {
 }
 
 void DesktopPlatform::destroy_window(Window window) {
+    if (window == Window::tool) {
+        destroy_tool_window();
+        return;
+    }
     if (window == Window::screen && screen && screen->alive) {
         deliver(Window::screen, WM_DESTROY);
         screen->alive = false;
@@ -361,6 +372,7 @@ Rect DesktopPlatform::client_rect(Window window) {
     if (window == Window::screen && screen) {
         return {0, 0, std::max(0, screen->placement.width() - 2), std::max(0, screen->placement.height() - 2)};
     }
+    if (window == Window::tool && tool) return {0, 0, tool->description.client_width, tool->description.client_height};
     return {};
 }
 
@@ -402,6 +414,10 @@ Rect DesktopPlatform::screen_area() const {
 // The main window's paint leaves out the screen window, which covers its part of the client
 // area; the screen window's paint touches nothing else.
 void DesktopPlatform::invalidate(Window window, bool) {
+    if (window == Window::tool) {
+        if (tool) gtk_widget_queue_draw(tool->client);
+        return;
+    }
     if (!client_area) return;
     const Rect area = screen_area();
     if (window == Window::main) {
@@ -417,10 +433,11 @@ void DesktopPlatform::invalidate(Window window, bool) {
 }
 
 // GTK paints at its next frame; a paint that is owed is done now instead.
-void DesktopPlatform::update_window(Window) {
-    if (!client_area || !gtk_widget_get_realized(client_area)) return;
+void DesktopPlatform::update_window(Window window) {
+    GtkWidget* const area = window == Window::tool ? (tool ? tool->client : nullptr) : client_area;
+    if (!area || !gtk_widget_get_realized(area)) return;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gdk_window_process_updates(gtk_widget_get_window(client_area), FALSE);
+    gdk_window_process_updates(gtk_widget_get_window(area), FALSE);
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
@@ -564,6 +581,7 @@ void DesktopPlatform::on_signal() {
 // --- dialogs ------------------------------------------------------------------------------
 
 GtkWidget* DesktopPlatform::dialog_parent(Window owner) const {
+    if (owner == Window::tool && tool) return tool->window;
     return owner == Window::main && main_alive ? main_window : nullptr;
 }
 

@@ -61,6 +61,7 @@ public:
 
     bool create_main_window(const MainWindowDescription& description, WindowProcedure procedure) override;
     bool create_screen_window(WindowProcedure procedure) override;
+    bool create_tool_window(const ToolWindowDescription& description, WindowProcedure procedure) override;
     void show_window(Window window) override;
     void destroy_window(Window window) override;
     intptr_t default_window_procedure(const Message& message) override;
@@ -82,6 +83,8 @@ public:
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
                         int32_t dest_height) override;
+    void draw_picture(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                      int32_t scale) override;
 
     int32_t run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) override;
     Answer message_box(Window owner, const std::string& text, const std::string& caption, Buttons buttons,
@@ -107,6 +110,12 @@ private:
         bool visible = false;
         bool alive = true;
     };
+    struct ToolWindow {
+        ToolWindowDescription description;
+        WindowProcedure procedure;
+        GtkWidget* window = nullptr;
+        GtkWidget* client = nullptr;
+    };
 
     // GTK's handlers, turned into window messages.
     void on_draw(cairo_t* cr);
@@ -118,6 +127,9 @@ private:
     void on_signal();
     void on_client_allocated(int32_t width, int32_t height);
     void post_gamepad_changes();
+    void on_tool_key(uint32_t keyval, uint16_t hardware_keycode, bool down);
+    void on_tool_draw(cairo_t* cr);
+    void destroy_tool_window();
 
     void deliver(Window window, uint32_t id, uintptr_t wparam = 0, intptr_t lparam = 0);
     std::optional<uint32_t> accelerator_command(uint32_t keyval, uint8_t virtual_key, uint32_t modifiers) const;
@@ -143,6 +155,7 @@ private:
     GdkPixbuf* icon = nullptr;
     std::unique_ptr<desktop::MenuBar> menu_bar;
     std::optional<ScreenWindow> screen;
+    std::optional<ToolWindow> tool;
     desktop::ModalStack modals;
     bool main_alive = false;
     Rect client;  // the client area's size now

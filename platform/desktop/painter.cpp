@@ -80,4 +80,22 @@ void paint_pixels(cairo_t* cr, const uint32_t* pixels, int32_t width, int32_t he
     cairo_surface_destroy(picture);
 }
 
+void paint_picture(cairo_t* cr, int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                   int32_t scale) {
+    if (!pixels || width <= 0 || height <= 0 || scale <= 0) return;
+    cairo_surface_t* picture = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, width, height,
+        width * 4);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rectangle(cr, 0, 0, width * scale, height * scale);
+    cairo_clip(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+}
+
 }  // namespace platform::desktop

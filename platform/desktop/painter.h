@@ -23,6 +23,10 @@ void paint_text(cairo_t* cr, PangoFontDescription* font, const Rect& rect, const
 void paint_pixels(cairo_t* cr, const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
                   int32_t dest_height);
 
+// A top-down picture with its corner at (x, y), each pixel a square of `scale` pixels.
+void paint_picture(cairo_t* cr, int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                   int32_t scale);
+
 void set_source_rgb(cairo_t* cr, uint32_t rgb);
 
 }  // namespace platform::desktop

@@ -52,12 +52,15 @@ void WebPlatform::update_window(Window) {}
 void WebPlatform::set_client_size(int32_t, int32_t) {}
 void WebPlatform::set_fullscreen(bool) {}
 void WebPlatform::open_menu_bar() {}
+// The page has no second window: the debugger is the desktop program's.
+bool WebPlatform::create_tool_window(const ToolWindowDescription&, WindowProcedure) { return false; }
 void WebPlatform::show_menu_item(uint32_t, bool) {}
 void WebPlatform::check_menu_item(uint32_t, bool) {}
 void WebPlatform::enable_menu_item(uint32_t, bool) {}
 void WebPlatform::set_menu_item_text(uint32_t, const std::string&) {}
 void WebPlatform::draw_text(const Rect&, const std::string&, uint32_t, uint32_t) {}
 void WebPlatform::stretch_pixels(const uint32_t*, int32_t, int32_t, int32_t, int32_t) {}
+void WebPlatform::draw_picture(int32_t, int32_t, const uint32_t*, int32_t, int32_t, int32_t) {}
 
 int32_t WebPlatform::run_dialog(const DialogDescription&, Window, DialogProcedure) { return IDCANCEL; }
 

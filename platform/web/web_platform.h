@@ -43,6 +43,7 @@ public:
     void set_fullscreen(bool on) override;
     bool fullscreen() override { return false; }
     void open_menu_bar() override;
+    bool create_tool_window(const ToolWindowDescription& description, WindowProcedure procedure) override;
     void show_menu_item(uint32_t id, bool shown) override;
     std::string clipboard_text() override { return {}; }
 
@@ -53,6 +54,8 @@ public:
     void draw_text(const Rect& rect, const std::string& text, uint32_t text_rgb, uint32_t background_rgb) override;
     void stretch_pixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t dest_width,
                         int32_t dest_height) override;
+    void draw_picture(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height,
+                      int32_t scale) override;
 
     int32_t run_dialog(const DialogDescription& description, Window owner, DialogProcedure procedure) override;
     Answer message_box(Window owner, const std::string& text, const std::string& caption, Buttons buttons,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/debug_layout.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temporary_directory.h"
@@ -430,6 +431,101 @@ TEST_F(ProgramTest, ProgramSoundToneReachesTheOutputAndSilenceFollowsTheGate) {
     ASSERT_GT(used, intervals.size() * 9 / 10);
     const double frequency = RATE / (sum / static_cast<double>(used));
     EXPECT_NEAR(frequency, 894886.25 / 1000, 894.88625 * 0.005);
+}
+
+// --- the Debug window -----------------------------------------------------------------------
+
+// The flicker program counts the first character cell up: ld a, (D000) at 0006, inc a at 0009,
+// ld (D000), a at 000A, jr back. The Debug window's lines are found where its layout puts them.
+class ProgramDebugTest : public ProgramTest {
+protected:
+    // A pixel of a line of the Debug window's client area, below its buttons.
+    uint32_t debug_pixel(const Picture& picture, int32_t x, int32_t row) const {
+        const int client_top = picture.height - debug_layout::CLIENT_HEIGHT;
+        return picture.at(x, client_top + debug_layout::row_top(row) + debug_layout::LINE_HEIGHT / 2);
+    }
+    Picture debug_screenshot() { return capture(debug_window, directory.file("debug.ppm")); }
+    // The Debug window once its status line has the colour, or as it is after a few seconds.
+    Picture debug_window_when(uint32_t status_rgb) {
+        Picture picture;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            picture = debug_screenshot();
+            if (!picture.pixels.empty() &&
+                debug_pixel(picture, debug_layout::CLIENT_WIDTH - 20, debug_layout::STATUS_ROW) == status_rgb) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return picture;
+    }
+    // The disassembly's line with PC's colour; -1 for none.
+    int32_t pc_row(const Picture& picture) const {
+        for (int32_t row = debug_layout::DISASSEMBLY_ROW; row < debug_layout::DISASSEMBLY_ROW + debug_layout::DISASSEMBLY_ROWS; ++row) {
+            if (debug_pixel(picture, debug_layout::LEFT_X + debug_layout::LEFT_WIDTH - 4, row) == debug_layout::PC_BACKGROUND_RGB) {
+                return row;
+            }
+        }
+        return -1;
+    }
+    bool gutter_marked(const Picture& picture, int32_t row) const {
+        return debug_pixel(picture, debug_layout::LEFT_X + 4, row) == debug_layout::BREAKPOINT_RGB;
+    }
+    // The first character cell's top line on the main window's screen.
+    std::vector<uint32_t> first_cell() {
+        const Picture picture = screenshot();
+        std::vector<uint32_t> pixels;
+        if (picture.pixels.empty()) return pixels;
+        for (int x = 0; x < 16; ++x) pixels.push_back(picture.at(PICTURE_LEFT + x, menu_height + PICTURE_TOP));
+        return pixels;
+    }
+    void type_command(const std::string& line) {
+        ASSERT_TRUE(xdotool("type --delay 20 " + shell_quoted(line)));
+        ASSERT_TRUE(xdotool("key Return"));
+    }
+
+    std::string debug_window;
+};
+
+TEST_F(ProgramDebugTest, ProgramDebugWindowStopsAtItsBreakpointStepsAsTheDisassemblySaysAndRunsOn) {
+    start("flicker");
+    ASSERT_TRUE(xdotool("key alt+F12"));
+    debug_window = find_window("^Pellanvortix Debugger$");
+    ASSERT_FALSE(debug_window.empty()) << program->errors();
+    ASSERT_TRUE(focus(debug_window));
+    type_command("break 0009");
+
+    const Picture stopped = debug_window_when(debug_layout::STOPPED_BACKGROUND_RGB);
+    ASSERT_FALSE(stopped.pixels.empty());
+    ASSERT_EQ(debug_pixel(stopped, debug_layout::CLIENT_WIDTH - 20, debug_layout::STATUS_ROW),
+              debug_layout::STOPPED_BACKGROUND_RGB);
+    const int32_t row = pc_row(stopped);
+    ASSERT_GE(row, debug_layout::DISASSEMBLY_ROW) << "PC's line is marked";
+    EXPECT_TRUE(gutter_marked(stopped, row)) << "and its breakpoint";
+    // Kept for a person to look at.
+    shell("convert ppm:" + shell_quoted(directory.file("debug.ppm")) + " " + shell_quoted(DEBUG_WINDOW_SCREENSHOT));
+    const std::vector<uint32_t> cell = first_cell();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(first_cell(), cell) << "the main window stops with the debugger";
+
+    ASSERT_TRUE(focus(debug_window));
+    ASSERT_TRUE(xdotool("key F11"));
+    int32_t stepped_row = row;
+    for (int attempt = 0; attempt < 30 && stepped_row == row; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        stepped_row = pc_row(debug_screenshot());
+    }
+    EXPECT_EQ(stepped_row, row + 1) << "inc a is one byte: PC goes to the next line";
+    EXPECT_TRUE(gutter_marked(debug_screenshot(), row));
+
+    type_command("delete all");
+    ASSERT_TRUE(xdotool("key F5"));
+    const Picture running = debug_window_when(debug_layout::RUNNING_BACKGROUND_RGB);
+    EXPECT_EQ(debug_pixel(running, debug_layout::CLIENT_WIDTH - 20, debug_layout::STATUS_ROW),
+              debug_layout::RUNNING_BACKGROUND_RGB);
+    std::vector<uint32_t> later = first_cell();
+    for (int attempt = 0; attempt < 30 && later == cell; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        later = first_cell();
+    }
+    EXPECT_NE(later, cell) << "the machine runs on and the count goes on";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/headless_machine.h"
+#include "tests/host/monitor_typing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/recording_events.h"
 #include "tests/support/temporary_directory.h"
@@ -34,9 +35,6 @@ struct RoundTrip {
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
-
-// D0000 0010 and Return, from frame 50 on, with the save point inside the typing.
-std::vector<HeadlessKey> typing() { return typed_keys(50, {'D', '0', '0', '0', '0', ' ', '0', '0', '1', '0', 0x0D}); }
 
 // Keys from frame `from` on, counted from there.
 std::vector<HeadlessKey> keys_from(const std::vector<HeadlessKey>& keys, int64_t from) {
@@ -117,9 +115,10 @@ TEST_P(MachineStateTest, RestoredRunsOnAsTheOriginal) {
     EXPECT_EQ(directory.read("save.mzt"), tape_at_end);
 }
 
+// The monitor's save point, at frame 70, comes inside the typing.
 INSTANTIATE_TEST_SUITE_P(
     Programs, MachineStateTest,
-    ::testing::Values(RoundTrip{"MonitorTyping", BUILTIN_IPL, false, false, typing(), 70, 120},
+    ::testing::Values(RoundTrip{"MonitorTyping", BUILTIN_IPL, false, false, monitor_dump_typed(50), 70, 120},
                       RoundTrip{"Tone", HOST_PROGRAM_DIR "tone.bin", false, false, {}, 37, 100},
                       RoundTrip{"CounterZeroRewritten", SOUND_PROGRAM_DIR "count_rewrite.bin", false, false, {}, 41, 60},
                       RoundTrip{"ModeToggling", SOUND_PROGRAM_DIR "mode_toggle.bin", false, false, {}, 23, 60},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/headless_machine.h"
+#include "tests/host/monitor_typing.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -69,16 +70,13 @@ protected:
     }
     std::string folder(const char* name) const { return (directory.path / name).string() + "/"; }
 
-    // D0000 0010 and Return, typed from frame 60 on.
-    static std::vector<HeadlessKey> typing() { return typed_keys(60, {'D', '0', '0', '0', '0', ' ', '0', '0', '1', '0', 0x0D}); }
-
     TemporaryDirectory directory;
 };
 
 TEST_F(TwoMachinesTest, EachRunsAsIfAloneAndOutlivesTheOther) {
     constexpr int together = 150;
     constexpr int after = 150;
-    MachineRun monitor_alone(folder("monitor"), false, typing());
+    MachineRun monitor_alone(folder("monitor"), false, monitor_dump_typed(60));
     monitor_alone.frames(together + after);
     const Outcome monitor_expected = monitor_alone.result();
     monitor_alone.end();
@@ -87,7 +85,7 @@ TEST_F(TwoMachinesTest, EachRunsAsIfAloneAndOutlivesTheOther) {
     const Outcome tone_expected = tone_alone.result();
     tone_alone.end();
 
-    MachineRun monitor(folder("monitor"), false, typing());
+    MachineRun monitor(folder("monitor"), false, monitor_dump_typed(60));
     MachineRun tone(folder("tone"), true, {});
     for (int frame = 0; frame < together; ++frame) {
         monitor.frames(1);

@@ -2,9 +2,11 @@
 // a small menu and two accelerators, a screen window showing a known picture, and every
 // message its procedures receive printed on standard output, one line each.
 //
-//     platform_smoke [--stretch | --title TITLE]
+//     platform_smoke [--stretch | --title TITLE | --tool]
 //
-// With --title it is only another window to take the focus.
+// With --title it is only another window to take the focus. With --tool a tool window comes
+// too: two buttons over a client area with a known picture in it, its messages printed with
+// "TOOL" before them.
 // Command 2 (the menu's Exit, Alt+F4) and the close button end it with exit code 0.
 #include <cstdio>
 #include <string>
@@ -26,6 +28,24 @@ constexpr uint32_t ABOUT_COMMAND = 3;
 // Display line y of the picture, left to right: every pixel tells its own position.
 uint32_t picture_pixel(int32_t x, int32_t y) {
     return static_cast<uint32_t>(((x & 0xFF) << 16) | ((y & 0xFF) << 8) | (((x >> 8) << 7) | 0x40));
+}
+
+// The tool window's picture, drawn at TOOL_PICTURE_X, TOOL_PICTURE_Y at twice its size.
+constexpr int32_t TOOL_PICTURE_X = 10;
+constexpr int32_t TOOL_PICTURE_Y = 20;
+constexpr int32_t TOOL_PICTURE_SIZE = 8;
+uint32_t tool_picture_pixel(int32_t x, int32_t y) { return static_cast<uint32_t>(0x100000 * (x + 1) + 0x10 * (y + 1)); }
+
+std::vector<uint32_t> top_down_tool_picture() {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < TOOL_PICTURE_SIZE; ++y) {
+        for (int32_t x = 0; x < TOOL_PICTURE_SIZE; ++x) pixels.push_back(tool_picture_pixel(x, y));
+    }
+    return pixels;
+}
+
+platform::ToolWindowDescription tool_description() {
+    return {"Pellanvortix tool test", 400, 200, 0x102030, {{11, "One"}, {12, "Two"}}};
 }
 
 std::vector<uint32_t> bottom_up_picture() {
@@ -69,14 +89,15 @@ std::string hex(uintptr_t value) {
 
 class SmokeProgram {
 public:
-    SmokeProgram(platform::Platform& desktop, std::string window_title, bool stretched)
-        : layer(desktop), title(std::move(window_title)), stretch(stretched) {}
+    SmokeProgram(platform::Platform& desktop, std::string window_title, bool stretched, bool tool_window)
+        : layer(desktop), title(std::move(window_title)), stretch(stretched), tool(tool_window) {}
 
     int run() {
         if (!layer.create_main_window(description(title), [this](const Message& m) { return main_procedure(m); })) return 1;
         layer.create_screen_window([this](const Message& m) { return screen_procedure(m); });
         layer.show_window(Window::main);
         layer.show_window(Window::screen);
+        if (tool) layer.create_tool_window(tool_description(), [this](const Message& m) { return tool_procedure(m); });
         say("READY");
         for (;;) {
             if (!layer.message_waiting()) {
@@ -149,6 +170,21 @@ private:
         return 0;
     }
 
+    intptr_t tool_procedure(const Message& m) {
+        switch (m.id) {
+            case platform::WM_KEYDOWN: say("TOOL KEYDOWN " + hex(m.wparam)); return 0;
+            case platform::WM_CHAR: say("TOOL CHAR " + std::string(1, static_cast<char>(m.wparam))); return 0;
+            case platform::WM_COMMAND: say("TOOL COMMAND " + std::to_string(m.wparam & 0xFFFF)); return 0;
+            case platform::WM_LBUTTONDOWN:
+                say("TOOL CLICK " + std::to_string(m.lparam & 0xFFFF) + "," + std::to_string(m.lparam >> 16 & 0xFFFF));
+                return 0;
+            case platform::WM_PAINT:
+                layer.draw_picture(TOOL_PICTURE_X, TOOL_PICTURE_Y, tool_picture.data(), TOOL_PICTURE_SIZE, TOOL_PICTURE_SIZE, 2);
+                return 0;
+            default: return layer.default_window_procedure(m);
+        }
+    }
+
     static std::string key_name(uint32_t id) {
         switch (id) {
             case platform::WM_KEYDOWN: return "KEYDOWN";
@@ -161,6 +197,8 @@ private:
     platform::Platform& layer;
     std::string title;
     bool stretch;
+    bool tool;
+    std::vector<uint32_t> tool_picture = top_down_tool_picture();
     int32_t blit_width = 640;
     int32_t blit_height = 400;
     std::vector<uint32_t> picture = bottom_up_picture();
@@ -180,7 +218,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::install(desktop.get());
-    const int exit_code = SmokeProgram(*desktop, title, stretch).run();
+    const bool tool = !arguments.empty() && arguments[0] == "--tool";
+    const int exit_code = SmokeProgram(*desktop, title, stretch, tool).run();
     platform::install(nullptr);
     return exit_code;
 }

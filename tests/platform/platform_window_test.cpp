@@ -94,6 +94,44 @@ protected:
     size_t seen = 0;
 };
 
+// --- the tool window ------------------------------------------------------------------------
+
+constexpr const char* TOOL_TITLE = "^Pellanvortix tool test$";
+constexpr int TOOL_CLIENT_HEIGHT = 200;
+
+TEST_F(SmokeTest, PlatformToolWindowDrawsItsPictureAndTellsOfButtonsClicksAndKeys) {
+    start({"--tool"});
+    const std::string tool = find_window(TOOL_TITLE);
+    ASSERT_FALSE(tool.empty());
+    const Geometry geometry = window_geometry(tool);
+    EXPECT_EQ(geometry.width, 400);
+    const int client_top = geometry.height - TOOL_CLIENT_HEIGHT;
+    ASSERT_GT(client_top, 10) << "the buttons are above the client area";
+
+    const Picture picture = capture(tool, directory.file("tool.ppm"));
+    ASSERT_EQ(picture.height, geometry.height);
+    EXPECT_EQ(picture.at(2, client_top + 2), 0x102030u);
+    for (auto [x, y] : {std::pair{0, 0}, {7, 0}, {3, 5}, {7, 7}}) {
+        const uint32_t expected = static_cast<uint32_t>(0x100000 * (x + 1) + 0x10 * (y + 1));
+        for (auto [dx, dy] : {std::pair{0, 0}, {1, 1}}) {
+            EXPECT_EQ(picture.at(10 + 2 * x + dx, client_top + 20 + 2 * y + dy), expected) << x << "," << y;
+        }
+    }
+
+    std::vector<std::string> lines = lines_after("mousemove --window " + tool + " 12 " + std::to_string(client_top / 2) +
+                                                     " click 1",
+                                                 "TOOL COMMAND 11");
+    EXPECT_TRUE(in_order(lines, {"TOOL COMMAND 11"}));
+    lines = lines_after("mousemove --window " + tool + " 50 " + std::to_string(client_top + 30) + " click 1",
+                        "TOOL CLICK 50,30");
+    EXPECT_TRUE(in_order(lines, {"TOOL CLICK 50,30"}));
+    ASSERT_TRUE(focus(tool));
+    lines = lines_after("key F5 a", "TOOL CHAR a");
+    EXPECT_TRUE(in_order(lines, {"TOOL KEYDOWN 74", "TOOL KEYDOWN 41", "TOOL CHAR a"}));
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("KEYDOWN"); }))
+        << "the main window heard none of them";
+}
+
 // --- the windows ---------------------------------------------------------------------------
 
 TEST_F(SmokeTest, PlatformWindowHasTheClientSizeBelowItsMenuBar) {

@@ -31,9 +31,11 @@ inline std::string read_text(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-// Standard output and error pass through the files out_path and err_path, which are left behind.
+// Standard output and error pass through the files out_path and err_path, which are left
+// behind; standard input comes from in_path when one is given.
 inline ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                              const std::string& out_path, const std::string& err_path) {
+                              const std::string& out_path, const std::string& err_path,
+                              const std::string& in_path = "") {
     std::string command = shell_quoted(program);
     // Appended piece by piece: g++ 12 misreports `"literal" + std::string&&` under -Werror=restrict.
     for (const std::string& argument : arguments) {
@@ -44,6 +46,10 @@ inline ProgramRun run_program(const std::string& program, const std::vector<std:
     command += shell_quoted(out_path);
     command += " 2>";
     command += shell_quoted(err_path);
+    if (!in_path.empty()) {
+        command += " <";
+        command += shell_quoted(in_path);
+    }
     ProgramRun run;
     const int status = std::system(command.c_str());
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
