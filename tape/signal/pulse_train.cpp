@@ -1,5 +1,6 @@
 #include "tape/signal/pulse_train.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace tape_signal {
@@ -20,8 +21,9 @@ int64_t block_duration(const BlockLayout& layout, const uint8_t* bytes, size_t s
 
 }  // namespace
 
-PulseTrain::PulseTrain(const std::vector<TapeRecord>& tape_records) : records(tape_records) {
-    for (const TapeRecord& record : records) duration += duration_of(record);
+PulseTrain::PulseTrain(const std::vector<TapeRecord>& tape_records, size_t first)
+    : records(tape_records), record_index(std::min(first, tape_records.size())) {
+    for (size_t i = record_index; i < records.size(); ++i) duration += duration_of(records[i]);
     start_block();
 }
 

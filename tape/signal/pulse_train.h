@@ -17,9 +17,10 @@ namespace tape_signal {
 
 class PulseTrain final : public EdgeSource {
 public:
-    // The records are read as the train runs; they must stay unchanged until it has ended.
-    explicit PulseTrain(const std::vector<TapeRecord>& records);
-    explicit PulseTrain(std::vector<TapeRecord>&&) = delete;
+    // The records are read as the train runs; they must stay unchanged until it has ended. The
+    // train starts with the record `first` (its first edge at time 0).
+    explicit PulseTrain(const std::vector<TapeRecord>& records, size_t first = 0);
+    explicit PulseTrain(std::vector<TapeRecord>&&, size_t = 0) = delete;
 
     std::optional<PulseKind> next_pulse();
     std::optional<SignalEdge> next_edge() override;
