@@ -35,7 +35,7 @@ void SampleWriter::put(Level level, uint64_t count) {
 void SampleWriter::put_signal(EdgeSource& edges, int64_t end_ns) {
     uint64_t at = 0;
     Level level = Level::low;
-    while (const std::optional<SignalEdge> edge = edges.next_edge()) {
+    for (std::optional<SignalEdge> edge = edges.next_edge(); edge && edge->at_ns < end_ns; edge = edges.next_edge()) {
         const uint64_t edge_sample = sample_at(edge->at_ns, format.sample_rate);
         put(level, edge_sample - at);
         at = edge_sample;

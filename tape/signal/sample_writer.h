@@ -25,8 +25,8 @@ public:
 
     // count frames of the level.
     void put(Level level, uint64_t count);
-    // A signal from its start: each edge on the sample nearest its time, the level before the
-    // first one low, the last one held up to end_ns.
+    // A signal from its start up to end_ns: each edge before it on the sample nearest its time,
+    // the level before the first one low.
     void put_signal(EdgeSource& edges, int64_t end_ns);
     // Flushes; false when any write failed.
     bool finish();

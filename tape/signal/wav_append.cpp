@@ -103,6 +103,13 @@ bool WavAppender::finish() {
     return ok;
 }
 
+void WavAppender::abandon() {
+    if (!file) return;
+    std::fclose(file);
+    file = nullptr;
+    shorten_recording(path, start);
+}
+
 void shorten_recording(const std::string& path, uint64_t bytes) {
     std::error_code error;
     if (length_of(path) <= bytes) return;

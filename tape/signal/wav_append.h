@@ -37,6 +37,8 @@ public:
     // Flushes, writes the sizes and closes. False when something could not be written: the file
     // is then cut back to its length before.
     bool finish();
+    // Closes and cuts the file back to its length before, whatever was put.
+    void abandon();
 
 private:
     std::string path;

@@ -1,0 +1,70 @@
+#include "tape/read_tape_contents.h"
+
+#include <system_error>
+
+#include "tape/signal/mzt_file.h"
+#include "tape/signal/tape_kind.h"
+#include "tape/signal/tape_signal_decoder.h"
+
+using tape_signal::TapeRecord;
+
+std::optional<ReadTapeContents::Stamp> ReadTapeContents::stamp_of(const std::string& path) {
+    std::error_code error;
+    Stamp stamp{std::filesystem::file_size(path, error), std::filesystem::last_write_time(path, error)};
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+std::string ReadTapeContents::take(const std::string& path) {
+    clear();
+    if (tape_signal::kind_of(path) != tape_signal::TapeKind::wav) {
+        tape_path = path;
+        return {};
+    }
+    const tape_signal::DecodedRecording decoded = tape_signal::decode_wav_file(path);
+    if (!decoded.summary.error.empty()) return decoded.summary.error;
+    if (decoded.blocks.empty()) return path + ": no tape signal found";
+    std::string error;
+    std::optional<std::vector<TapeRecord>> records = tape_signal::records_of(decoded.blocks, error);
+    if (!records) return path + ": " + error;
+    for (TapeRecord& record : *records) {
+        const tape_signal::RecordHeader header = tape_signal::image_header(record);
+        image.insert(image.end(), header.begin(), header.end());
+        image.insert(image.end(), record.data.begin(), record.data.end());
+        tape_signal::apply_patch_list(record);
+    }
+    tape_path = path;
+    recording = true;
+    signal = std::make_unique<TapeTimeline>(std::move(*records));
+    return {};
+}
+
+void ReadTapeContents::clear() {
+    tape_path.clear();
+    recording = false;
+    image.clear();
+    read_from.reset();
+    signal.reset();
+}
+
+TapeTimeline* ReadTapeContents::timeline() {
+    if (!recording && !tape_path.empty()) {
+        const std::optional<Stamp> now = stamp_of(tape_path);
+        if (!signal || now != read_from) {
+            read_from = now;
+            read_image_records();
+        }
+    }
+    return signal && signal->duration_ns() > 0 ? signal.get() : nullptr;
+}
+
+// The records before any fault: a tape cut short plays as far as it is whole.
+void ReadTapeContents::read_image_records() {
+    std::vector<TapeRecord> records;
+    tape_signal::MztReader reader(tape_path);
+    for (TapeRecord record; reader.next(record);) {
+        tape_signal::apply_patch_list(record);
+        records.push_back(std::move(record));
+    }
+    signal = std::make_unique<TapeTimeline>(std::move(records));
+}
