@@ -53,6 +53,8 @@ public:
     // The cassette signal's side. The read tape's records as the signal plays them; nothing
     // while no read tape is in or it holds no record.
     TapeTimeline* read_signal();
+    // Counts the changes of what read_signal answers (a tape in or out, its file changed).
+    uint64_t read_signal_changes() const { return contents.changes(); }
     bool save_tape_is_recording() const;
     // What a program wrote on the cassette bit, onto the save tape: level runs onto a recording
     // (going on from from_ns into the signal), a record decoded from them onto an MZT image.

@@ -36,6 +36,7 @@ std::string ReadTapeContents::take(const std::string& path) {
     tape_path = path;
     recording = true;
     signal = std::make_unique<TapeTimeline>(std::move(*records));
+    ++timeline_changes;
     return {};
 }
 
@@ -45,6 +46,7 @@ void ReadTapeContents::clear() {
     image.clear();
     read_from.reset();
     signal.reset();
+    ++timeline_changes;
 }
 
 TapeTimeline* ReadTapeContents::timeline() {
@@ -67,4 +69,5 @@ void ReadTapeContents::read_image_records() {
         records.push_back(std::move(record));
     }
     signal = std::make_unique<TapeTimeline>(std::move(records));
+    ++timeline_changes;
 }

@@ -30,6 +30,8 @@ public:
     const std::vector<uint8_t>& recording_image() const { return image; }
     // The records as the signal plays them; nothing when the tape holds none.
     TapeTimeline* timeline();
+    // Counts each change of the timeline, so that who keeps it knows when to ask again.
+    uint64_t changes() const { return timeline_changes; }
 
 private:
     struct Stamp {
@@ -45,4 +47,5 @@ private:
     std::vector<uint8_t> image;
     std::optional<Stamp> read_from;  // the image file as its records were read
     std::unique_ptr<TapeTimeline> signal;
+    uint64_t timeline_changes = 0;
 };

@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"CounterZeroRewritten", SOUND_PROGRAM_DIR "count_rewrite.bin", false, false, {}, 41, 60},
                       RoundTrip{"ModeToggling", SOUND_PROGRAM_DIR "mode_toggle.bin", false, false, {}, 23, 60},
                       RoundTrip{"ReadingTheTape", DESKTOP_PROGRAM_DIR "tapeloop.bin", true, false, {}, 33, 90},
+                      // Saved in the header block's bytes, restored, read on to the end.
+                      RoundTrip{"ReadingTheSignal", TAPE_PROGRAM_DIR "signal_load.bin", true, false, {}, 700, 500},
                       RoundTrip{"InTheMiddleOfASave", DESKTOP_PROGRAM_DIR "saveloop.bin", false, true, {}, 45, 150, true}),
     CaseName());
 

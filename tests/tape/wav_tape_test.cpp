@@ -1,35 +1,17 @@
 // WAV recordings as the recorder's tapes: a recording read is decoded as it goes in and read by
 // the routines as its records' image; a recording saved to takes each block as its signal, which
 // reads back as the records saved, and keeps its records whole as an image does.
-#include <cstdio>
-
 #include "tape/signal/tape_signal_decoder.h"
-#include "tape/signal/tape_signal_encoder.h"
 #include "tape_fixture.h"
 #include "tests/support/file_faults.h"
 
 namespace {
-
-tape_signal::TapeRecord signal_record(const TapeRecord& record) {
-    tape_signal::TapeRecord signal;
-    signal.header.emplace();
-    const std::vector<uint8_t> header = record.header();
-    std::copy(header.begin(), header.end(), signal.header->begin());
-    signal.data = record.data;
-    return signal;
-}
 
 const TapeRecord FIRST{.name = "FIRST", .load_address = 0x1200, .data = {1, 2, 3, 4}};
 const TapeRecord SECOND{.name = "SECOND", .load_address = 0x3000, .data = {9, 8, 7}};
 
 class WavTapeTest : public TapeTest {
 protected:
-    void write_recording(const std::string& name, const std::vector<tape_signal::TapeRecord>& records) const {
-        std::FILE* file = std::fopen(path(name).c_str(), "wb");
-        ASSERT_TRUE(tape_signal::write_tape_wav(file, records));
-        ASSERT_EQ(std::fclose(file), 0);
-    }
-
     // The records a recording holds, or why it holds none.
     std::vector<tape_signal::TapeRecord> records_in(const std::string& name) const {
         const tape_signal::DecodedRecording recording = tape_signal::decode_wav_file(path(name));
