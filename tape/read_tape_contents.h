@@ -6,6 +6,15 @@
 // good fraction of a second for every minute of it). An MZT image's records are read when its
 // signal is first asked for, and again whenever its file has changed, as the routines read
 // the file afresh each time.
+//
+// A recording plays as the exact pulse train of its decoded records, not from its own samples.
+// Real recordings differ in level, polarity and offset, carry noise and hum, have rounded edges
+// and run a few per cent off speed: the decoder reads through all of that, but a program's own
+// loader, timing pulses with its instruction counts and taking the level a fixed time after a
+// rise, would read an inverted recording wrong throughout and take noise for edges. The pulse
+// train gives every loader the signal of a good tape on a well-set deck, and the records' places
+// in it are exact, so that the routines and the signal share one place on the tape. What that
+// costs: a recording in a format other than the machine's own gives no records and is refused.
 #pragma once
 
 #include <cstdint>
