@@ -35,18 +35,12 @@ std::optional<uint64_t> append(const std::string& path, bool anew, uint64_t larg
     return appender.start_bytes();
 }
 
-// A pulse train of one record is its header block then its data block; without the header,
-// the data block alone.
-int64_t header_block_ns(const tape_signal::RecordHeader& header) {
-    return PulseTrain::duration_of(TapeRecord{header, {}}) - PulseTrain::duration_of(TapeRecord{std::nullopt, {}});
-}
-
 }  // namespace
 
 std::optional<uint64_t> append_header_block(const std::string& path, bool anew, const tape_signal::RecordHeader& header,
                                             uint64_t largest) {
     const std::vector<TapeRecord> record{TapeRecord{header, {}}};
-    const int64_t length = header_block_ns(header);
+    const int64_t length = PulseTrain::header_block_duration(record[0]);
     return append(
         path, anew, largest, [&](uint32_t rate) { return silence_frames(rate) + tape_signal::sample_at(length, rate); },
         [&](SampleWriter& samples, uint32_t rate) {

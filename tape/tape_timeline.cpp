@@ -23,8 +23,7 @@ TapeTimeline::TapeTimeline(std::vector<TapeRecord> tape_records) : records(std::
     for (size_t i = 0; i < records.size(); ++i) {
         const TapeRecord& record = records[i];
         const int64_t start = player.starts()[i];
-        const int64_t data_block = PulseTrain::duration_of(TapeRecord{std::nullopt, record.data});
-        spans.push_back({byte, start, player.starts()[i + 1] - data_block, record.header.has_value()});
+        spans.push_back({byte, start, start + PulseTrain::header_block_duration(record), record.header.has_value()});
         byte += mzt::HEADER_SIZE + record.data.size();
     }
     image_bytes = byte;

@@ -17,12 +17,24 @@ SignalPlayer::SignalPlayer(const std::vector<TapeRecord>& tape_records) : record
 void SignalPlayer::start_train_at(int64_t ns) {
     // The last record starting at or before ns.
     const auto after = std::upper_bound(record_starts.begin(), record_starts.end() - 1, ns);
-    train_record = static_cast<size_t>(std::max<std::ptrdiff_t>(0, after - record_starts.begin() - 1));
-    train_start_ns = record_starts[train_record];
-    train.emplace(records, train_record);
+    take_train(static_cast<size_t>(std::max<std::ptrdiff_t>(0, after - record_starts.begin() - 1)));
     current = {train_start_ns, false};
+}
+
+void SignalPlayer::take_train(size_t record) {
+    train_record = record;
+    train_start_ns = record_starts[record];
+    train.emplace(records, record, 1);
+    next_edge();
+}
+
+void SignalPlayer::next_edge() {
     next = train->next_edge();
-    if (next) next->at_ns += train_start_ns;
+    if (next) {
+        next->at_ns += train_start_ns;
+    } else if (train_record + 1 < records.size()) {
+        take_train(train_record + 1);
+    }
 }
 
 bool SignalPlayer::high_at(int64_t ns) {
@@ -32,8 +44,7 @@ bool SignalPlayer::high_at(int64_t ns) {
     if (!train || ns < current.at_ns || ns >= record_starts[farthest]) start_train_at(ns);
     while (next && next->at_ns <= ns) {
         current = *next;
-        next = train->next_edge();
-        if (next) next->at_ns += train_start_ns;
+        next_edge();
     }
     return current.high;
 }

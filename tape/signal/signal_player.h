@@ -1,7 +1,7 @@
 // The level of records' pulse train at any time, as a tape played under a read head gives it:
-// followed edge by edge while time goes forward, and started afresh at the record holding the
-// time asked for when it jumps back or far ahead, so that no jump walks more than one record's
-// pulses.
+// followed edge by edge while time goes forward, one record's train after the other, and
+// started afresh at the record holding the time asked for when it jumps back or far ahead, so
+// that no jump walks more than one record's pulses.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,9 @@ public:
 
 private:
     void start_train_at(int64_t ns);
+    // The record's own train, its edges counted from the signal's start.
+    void take_train(size_t record);
+    void next_edge();
 
     const std::vector<TapeRecord>& records;
     std::vector<int64_t> record_starts;
