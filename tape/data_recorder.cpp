@@ -43,7 +43,7 @@ bool DataRecorder::read_tape_is_recording() const {
 ReadTapeContents* DataRecorder::contents_now() {
     if (!read_tape_inserted) return nullptr;
     if (contents.path() != read_tape_path) contents.take(read_tape_path);
-    return contents.path() == read_tape_path ? &contents : nullptr;
+    return contents.usable() ? &contents : nullptr;
 }
 
 TapeFile DataRecorder::open_read_tape() {

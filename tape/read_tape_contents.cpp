@@ -17,8 +17,9 @@ std::optional<ReadTapeContents::Stamp> ReadTapeContents::stamp_of(const std::str
 
 std::string ReadTapeContents::take(const std::string& path) {
     clear();
+    tape_path = path;
     if (tape_signal::kind_of(path) != tape_signal::TapeKind::wav) {
-        tape_path = path;
+        taken = true;
         return {};
     }
     const tape_signal::DecodedRecording decoded = tape_signal::decode_wav_file(path);
@@ -33,7 +34,7 @@ std::string ReadTapeContents::take(const std::string& path) {
         image.insert(image.end(), record.data.begin(), record.data.end());
         tape_signal::apply_patch_list(record);
     }
-    tape_path = path;
+    taken = true;
     recording = true;
     signal = std::make_unique<TapeTimeline>(std::move(*records));
     ++timeline_changes;
@@ -42,6 +43,7 @@ std::string ReadTapeContents::take(const std::string& path) {
 
 void ReadTapeContents::clear() {
     tape_path.clear();
+    taken = false;
     recording = false;
     image.clear();
     read_from.reset();
@@ -50,7 +52,7 @@ void ReadTapeContents::clear() {
 }
 
 TapeTimeline* ReadTapeContents::timeline() {
-    if (!recording && !tape_path.empty()) {
+    if (taken && !recording) {
         const std::optional<Stamp> now = stamp_of(tape_path);
         if (!signal || now != read_from) {
             read_from = now;

@@ -29,11 +29,14 @@
 class ReadTapeContents {
 public:
     // Takes the tape at path, a recording by its name (.wav) or else an MZT image. Answers why a
-    // recording gives no records (then nothing is taken); empty when all is well.
+    // recording gives no records (then the tape is noted as holding nothing, so that it is not
+    // decoded again and again); empty when all is well.
     std::string take(const std::string& path);
     void clear();
 
     const std::string& path() const { return tape_path; }
+    // Whether the tape taken gave what it holds.
+    bool usable() const { return taken; }
     bool is_recording() const { return recording; }
     // A recording's records as an MZT image.
     const std::vector<uint8_t>& recording_image() const { return image; }
@@ -52,6 +55,7 @@ private:
     void read_image_records();
 
     std::string tape_path;
+    bool taken = false;
     bool recording = false;
     std::vector<uint8_t> image;
     std::optional<Stamp> read_from;  // the image file as its records were read
