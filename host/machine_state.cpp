@@ -17,6 +17,7 @@ void visit_section(Machine& machine, uint32_t id, Archive& a, bool full) {
             a.field(machine.clock.emulated_time_us);
             a.check(machine.clock.cpu_clock_hz == MachineClock::standard_hz ||
                     machine.clock.cpu_clock_hz == MachineClock::slow_hz);
+            a.check(machine.clock.emulated_time_us >= 0 && machine.clock.emulated_time_us <= MachineClock::latest_time_us);
             break;
         case SECTION_PROCESSOR: machine.cpu->state(a); break;
         case SECTION_MEMORY: machine.memory->state(a); break;

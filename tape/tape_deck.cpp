@@ -19,7 +19,7 @@ TapeDeck::TapeDeck(DataRecorder& tape_recorder, const MachineClock& machine_cloc
 }
 
 TapeDeck::~TapeDeck() {
-    recording.stop(clock.now_ns());
+    if (recording.active()) recording.stop(clock.now_ns());
     recorder.transport = nullptr;
 }
 
@@ -101,7 +101,9 @@ double TapeDeck::place_seconds() const {
 
 template <class Archive>
 void TapeDeck::state(Archive& a) {
-    if constexpr (Archive::loading) recording.stop(clock.now_ns());
+    if constexpr (Archive::loading) {
+        if (recording.active()) recording.stop(clock.now_ns());
+    }
     a.field(motor_on);
     a.field(outputs);
     a.field(running);

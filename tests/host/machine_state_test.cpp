@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "the state's processor section cannot be read"},
         BadState{"UnknownClockRate", [](auto& s) { section(s, SECTION_CLOCK).bytes[0] ^= 0x01; },
                  "the state's clock section cannot be read"},
+        // The rate, then the time in microseconds: one beyond what nanoseconds can hold.
+        BadState{"TimeBeyondNanoseconds", [](auto& s) { section(s, SECTION_CLOCK).bytes[4 + 7] = 0x40; },
+                 "the state's clock section cannot be read"},
         // Counter 0's period of 0 would divide by zero.
         BadState{"CounterPeriodOfZero",
                  [](auto& s) {
