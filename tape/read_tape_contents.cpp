@@ -8,6 +8,12 @@
 
 using tape_signal::TapeRecord;
 
+namespace {
+// An image's records are held in memory while it plays: up to 16 MiB of them (some 36 hours of
+// signal), far beyond any real tape, far below the largest file the recorder takes.
+constexpr uint64_t LARGEST_PLAYED_IMAGE = uint64_t{16} << 20;
+}  // namespace
+
 std::optional<ReadTapeContents::Stamp> ReadTapeContents::stamp_of(const std::string& path) {
     std::error_code error;
     Stamp stamp{std::filesystem::file_size(path, error), std::filesystem::last_write_time(path, error)};
@@ -66,7 +72,7 @@ TapeTimeline* ReadTapeContents::timeline() {
 void ReadTapeContents::read_image_records() {
     std::vector<TapeRecord> records;
     tape_signal::MztReader reader(tape_path);
-    for (TapeRecord record; reader.next(record);) {
+    for (TapeRecord record; read_from && read_from->size <= LARGEST_PLAYED_IMAGE && reader.next(record);) {
         tape_signal::apply_patch_list(record);
         records.push_back(std::move(record));
     }

@@ -5,7 +5,7 @@
 // A recording is decoded once, as it goes in, and plays what it held then (decoding takes a
 // good fraction of a second for every minute of it). An MZT image's records are read when its
 // signal is first asked for, and again whenever its file has changed, as the routines read
-// the file afresh each time.
+// the file afresh each time; an image larger than any real tape (16 MiB) plays no signal.
 //
 // A recording plays as the exact pulse train of its decoded records, not from its own samples.
 // Real recordings differ in level, polarity and offset, carry noise and hum, have rounded edges

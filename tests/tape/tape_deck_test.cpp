@@ -98,6 +98,19 @@ TEST_F(TapeDeckTest, RoutinesAndSignalShareThePlaceOnTheTape) {
     EXPECT_EQ(memory_at(0x6001, 5), std::vector<uint8_t>(SECOND.name.begin(), SECOND.name.begin() + 5));
 }
 
+TEST_F(TapeDeckTest, AnImageLargerThanAnyTapePlaysNoSignalAndStillReads) {
+    std::vector<uint8_t> image = tape_image({FIRST});
+    image.resize(size_t{17} << 20, 0x5A);
+    write_file("huge.mzt", image);
+    ASSERT_TRUE(recorder.insert_read_tape(path("huge.mzt")));
+    switch_motor();
+    at_ns(100'000);
+    EXPECT_EQ(inputs(), TapeDeck::MOTOR_SENSE) << "the motor turns, the signal stays low";
+    EXPECT_EQ(recorder.read_signal(), nullptr);
+    EXPECT_EQ(recorder.tape_read_header(0, 0, 0), 1);
+    EXPECT_EQ(monitor_header_area()[1], 'F');
+}
+
 struct PlaceCase {
     const char* name;
     int64_t ns;
