@@ -65,7 +65,8 @@ void TapeDeck::receive_signal(int32_t id, uint32_t value, uint32_t mask) {
 }
 
 uint32_t TapeDeck::query_signal(int32_t id) {
-    if (id != SIG_CASSETTE_INPUTS) return 0;
+    // Switched off, nothing turns: no need to ask the time.
+    if (id != SIG_CASSETTE_INPUTS || !motor_on) return 0;
     update(clock.now_ns());
     uint32_t bits = running ? MOTOR_SENSE : 0;
     if (moving) {
