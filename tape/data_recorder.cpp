@@ -6,11 +6,8 @@
 #include "device/device.h"
 #include "tape/mzt_image.h"
 #include "tape/record_chain.h"
-#include "tape/signal/mzt_file.h"
-#include "tape/signal/tape_kind.h"
 #include "tape/signal/wav_append.h"
 #include "tape/tape_files.h"
-#include "tape/tape_timeline.h"
 #include "tape/tape_transport.h"
 
 namespace {
@@ -34,35 +31,6 @@ DataRecorder::~DataRecorder() { take_back_unfinished_record(); }
 DataRecorder::Block DataRecorder::block_for(int32_t mode, uint32_t length, uint32_t address) const {
     if (mode == 0) return {mzt::read_word(ram + MONITOR_BLOCK_SIZE), mzt::read_word(ram + MONITOR_BLOCK_ADDRESS)};
     return {length & ADDRESS_MASK, address & ADDRESS_MASK};
-}
-
-bool DataRecorder::read_tape_is_recording() const {
-    return tape_signal::kind_of(read_tape_path) == tape_signal::TapeKind::wav;
-}
-
-ReadTapeContents* DataRecorder::contents_now() {
-    if (!read_tape_inserted) return nullptr;
-    if (contents.path() != read_tape_path) contents.take(read_tape_path);
-    return contents.usable() ? &contents : nullptr;
-}
-
-TapeFile DataRecorder::open_read_tape() {
-    if (!read_tape_is_recording()) return TapeFile(read_tape_path, "rb");
-    static const std::vector<uint8_t> no_image;
-    const ReadTapeContents* now = contents_now();
-    return TapeFile(now ? now->recording_image() : no_image);
-}
-
-TapeTimeline* DataRecorder::read_signal() {
-    ReadTapeContents* now = contents_now();
-    return now ? now->timeline() : nullptr;
-}
-
-std::optional<uint64_t> DataRecorder::read_tape_length() {
-    if (!read_tape_is_recording()) return readable_file_size(read_tape_path);
-    const ReadTapeContents* now = contents_now();
-    if (!now) return std::nullopt;
-    return now->recording_image().size();
 }
 
 bool DataRecorder::measure_read_tape() {
@@ -105,25 +73,6 @@ std::optional<uint32_t> DataRecorder::next_record_start(TapeFile& file) {
     if (chain->starts.empty()) return std::nullopt;
     const auto next = std::lower_bound(chain->starts.begin(), chain->starts.end(), read_position);
     return next == chain->starts.end() ? read_tape_size : *next;
-}
-
-void DataRecorder::follow_signal() {
-    if (!transport || !read_tape_inserted) return;
-    const int64_t place = transport->signal_place_ns();
-    if (place == signal_left_ns) return;
-    if (TapeTimeline* timeline = read_signal()) {
-        const TapeTimeline::ImagePlace at = timeline->place_of(place);
-        // Within the image, which is never longer than the largest tape.
-        read_position = static_cast<uint32_t>(at.byte);
-        header_just_read = at.header_read;
-    }
-}
-
-void DataRecorder::leave_signal() {
-    if (!transport || !read_tape_inserted) return;
-    const TapeTimeline* timeline = read_signal();
-    signal_left_ns = timeline ? timeline->time_of({read_position, header_just_read}) : 0;
-    transport->set_signal_place_ns(signal_left_ns);
 }
 
 int32_t DataRecorder::tape_read_header(int32_t mode, uint32_t length, uint32_t address) {
@@ -241,10 +190,6 @@ bool DataRecorder::take_from_top() {
     return from_top;
 }
 
-bool DataRecorder::save_tape_is_recording() const {
-    return tape_signal::kind_of(save_tape_path) == tape_signal::TapeKind::wav;
-}
-
 void DataRecorder::cut_save_tape(uint64_t length) {
     if (save_tape_is_recording()) {
         tape_signal::shorten_recording(save_tape_path, length);
@@ -335,26 +280,4 @@ std::optional<uint64_t> DataRecorder::write_save_tape(const char* mode, const ui
     // Closed first, so no buffered bytes land after the cut.
     shorten_file(save_tape_path, start);
     return std::nullopt;
-}
-
-bool DataRecorder::record_levels(const std::vector<save_tape_signal::LevelRun>& runs, int64_t from_ns) {
-    if (!save_tape_inserted || !save_tape_is_recording()) return false;
-    if (!save_tape_signal::append_levels(save_tape_path, take_from_top(), runs, from_ns, LARGEST_TAPE_SIZE)) return false;
-    notify(TAPE_WRITTEN);
-    return true;
-}
-
-bool DataRecorder::record_decoded(const tape_signal::TapeRecord& record) {
-    if (!save_tape_inserted || save_tape_is_recording()) return false;
-    std::vector<uint8_t> bytes(mzt::HEADER_SIZE + record.data.size());
-    const tape_signal::RecordHeader header = tape_signal::image_header(record);
-    std::copy(header.begin(), header.end(), bytes.begin());
-    std::copy(record.data.begin(), record.data.end(), bytes.begin() + mzt::HEADER_SIZE);
-    if (!write_save_tape(take_from_top() ? "wb" : "ab", bytes.data(), bytes.size())) return false;
-    notify(TAPE_WRITTEN);
-    return true;
-}
-
-void DataRecorder::report_unsaved_signal(const std::string& why) {
-    show_message("The signal written was not saved: " + why);
 }
