@@ -27,8 +27,9 @@ void TimeControls::warp_on_tape_motor(bool enabled) {
     follow_tape_motor();
 }
 
+// Not while rewinding, which keeps its own pace.
 void TimeControls::follow_tape_motor() {
-    const bool warp = warp_on_motor && machine.deck->motor_running();
+    const bool warp = warp_on_motor && !rewind_held && machine.deck->motor_running();
     if (warp == motor_warp) return;
     motor_warp = warp;
     update_warp();
@@ -64,6 +65,7 @@ void TimeControls::update_warp() {
 
 void TimeControls::hold_rewind(bool held) {
     rewind_held = held;
+    follow_tape_motor();
     update_sound();
 }
 

@@ -114,6 +114,8 @@ TEST_F(TimeControlsTest, WarpFollowsTheTapeMotorWhenAskedTo) {
     switch_motor();
     pacer.unpaced_step();
     EXPECT_TRUE(time.warping());
+    time.hold_rewind(true);
+    EXPECT_FALSE(time.warping()) << "rewinding keeps its own pace";
 }
 
 // The program's side: the menu items and the keys.
