@@ -35,6 +35,8 @@ void I8255::reset() {
     }
     group_mode[GROUP_A] = 0;
     group_mode[GROUP_B] = 0;
+    port_c_source = nullptr;
+    port_c_source_mask = 0;
 }
 
 void I8255::write_data(int port, uint8_t value) {
@@ -81,8 +83,13 @@ uint32_t I8255::read_port8(uint32_t port) {
         // Port B's lines are the columns of whatever port A selects: ask that device directly.
         if (port_outputs[PORT_A].count == 0) return 0xFF;
         return port_outputs[PORT_A].entries[0].device->read_port8(0) & 0xFF;
-    case PORT_C:
-        return mixed(PORT_C);
+    case PORT_C: {
+        uint8_t inputs = input_latch[PORT_C];
+        if (port_c_source) {
+            inputs = merged(inputs, port_c_source->query_signal(port_c_source_signal), port_c_source_mask);
+        }
+        return static_cast<uint8_t>((output_latch[PORT_C] & ~input_mask[PORT_C]) | (inputs & input_mask[PORT_C]));
+    }
     default:
         return 0xFF;
     }

@@ -1,5 +1,6 @@
 // The 8255 parallel interface at E000-E003: port A selects the keyboard row, port B reads the
-// row's keys, port C carries the display and blink status and the timer-interrupt enable.
+// row's keys, port C carries the display and blink status, the timer-interrupt enable and the
+// cassette bits.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,12 @@ public:
     void state(Archive& archive);
 
     SignalOutputs port_outputs[3];
+    // Where port C's inputs that change with time come from (the tape deck's motor sense and
+    // read signal): asked for the bits of the mask at each read of port C, at the read's time,
+    // rather than told of every change.
+    DEVICE* port_c_source = nullptr;
+    int32_t port_c_source_signal = 0;
+    uint8_t port_c_source_mask = 0;
     uint8_t output_latch[3] = {};
     uint8_t input_latch[3] = {};
     uint8_t input_mask[3] = {};

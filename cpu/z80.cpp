@@ -207,6 +207,9 @@ void Z80::state(Archive& a) {
     a.field(chain_pending);
     a.field(pending_opcode);
     a.check(interrupt_mode <= 2 && chain_depth >= 0 && chain_depth <= MAX_CHAIN_DEPTH && time_fraction >= 0);
+    // What a grant leaves over is some cycles either way; a carry of millions would make the
+    // next grant run for minutes.
+    a.check(cycles_left >= -LARGEST_CARRY && cycles_left <= LARGEST_CARRY);
 }
 
 template void Z80::state(StateSaver&);

@@ -119,6 +119,8 @@ private:
     // Nested instructions (after EI, or a prefix whose next byte runs on its own) deeper than
     // this end the pass and resume in the next one, so the stack and the pass stay bounded.
     static constexpr int32_t MAX_CHAIN_DEPTH = 256;
+    // The most cycles a restored state may carry into the next grant, either way.
+    static constexpr int32_t LARGEST_CARRY = 1 << 16;
 
     // On a little-endian host a pair is one 16-bit access to its two bytes.
     uint16_t pair(uint8_t low) const {

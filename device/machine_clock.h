@@ -20,6 +20,9 @@ protected:
 struct MachineClock {
     static constexpr uint32_t standard_hz = 3579545;
     static constexpr uint32_t slow_hz = 2000000;
+    // The latest time the clock can tell in nanoseconds with an hour's grants beyond it to
+    // spare: some 290,000 years.
+    static constexpr int64_t latest_time_us = INT64_MAX / 1000 - int64_t{3'600'000'000};
 
     uint32_t cpu_clock_hz = standard_hz;
     // As of the last time the processor stored it.

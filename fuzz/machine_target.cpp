@@ -1,7 +1,9 @@
 // The whole machine over an arbitrary memory image and key events, run headless for a bounded
 // number of frames with a read tape of ours inserted and a save tape in the scratch folder:
 //   byte 0     flags: bit 0 RAM mapped over the monitor ROM before the start (the machine
-//              starts in the image), bit 1 the save tape already holds a record of the user's
+//              starts in the image), bit 1 the save tape already holds a record of the user's,
+//              bit 2 no read tape (so that what the program writes on the cassette bit while
+//              the motor runs is recorded)
 //   byte 1     the number of frames, 1 to max_frames
 //   byte 2     the number of key events, up to 31
 //   3 bytes    each event: its frame, the host key, then bit 0 down (else up), bit 1 right Shift
@@ -95,7 +97,7 @@ void start(HeadlessMachine& driver, const Scratch& scratch, uint8_t flags, uint1
         std::error_code ignored;
         std::filesystem::remove(scratch.save_path, ignored);
     }
-    machine.memory->tape.insert_read_tape(scratch.read_path);
+    if (!(flags & 4)) machine.memory->tape.insert_read_tape(scratch.read_path);
     machine.memory->tape.insert_save_tape(scratch.save_path);
 }
 

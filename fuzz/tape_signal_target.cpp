@@ -4,12 +4,15 @@
 // time order within it; a block read carries exactly the bytes of the copy it names, whose
 // checksum is right (128 bytes for a header), and the first copy whenever that one is right; a
 // block not read says why; the records the blocks make, when they make some, come back the
-// same through the encoder's pulse train and the decoder.
+// same through the encoder's pulse train and the decoder. The same file as a save tape is
+// refused, with the reason, and left as it was, or it takes samples and reads as a recording
+// of as many frames more.
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_directory.h"
 #include "fuzz/targets.h"
 #include "tape/signal/pulse_train.h"
 #include "tape/signal/tape_signal_decoder.h"
+#include "tape/signal/wav_append.h"
 
 namespace fuzz {
 
@@ -39,6 +42,23 @@ std::vector<DecodedBlock> decode_train(const std::vector<tape_signal::TapeRecord
     return blocks;
 }
 
+void check_append(const std::string& path, const uint8_t* bytes, size_t count) {
+    const std::string why = tape_signal::check_appendable(path);
+    const uint64_t frames_before = count == 0 ? 0 : tape_signal::WavReader(path).frame_count();
+    tape_signal::WavAppender appender(path, false, {48'000, 8, 1});
+    check(appender.error() == why, "the appender refuses exactly what the check refuses, for its reason");
+    if (!why.empty()) {
+        check(read_scratch_file(path) == std::vector<uint8_t>(bytes, bytes + count), "a file refused is left as it was");
+        return;
+    }
+    appender.samples().put(tape_signal::Level::high, 100);
+    appender.samples().put(tape_signal::Level::low, 100);
+    check(appender.finish(), "a recording that takes samples takes them");
+    const tape_signal::WavReader after(path);
+    check(after.error().empty() && after.warning().empty() && after.frame_count() == frames_before + 200,
+          "a recording appended to reads whole, with the frames added");
+}
+
 }  // namespace
 
 int run_tape_signal_input(const uint8_t* bytes, size_t count) {
@@ -47,6 +67,7 @@ int run_tape_signal_input(const uint8_t* bytes, size_t count) {
     const tape_signal::DecodedRecording recording = tape_signal::decode_wav_file(path);
     if (!recording.summary.error.empty()) {
         check(recording.blocks.empty(), "a file refused gives no block");
+        check_append(path, bytes, count);
         return 0;
     }
     double last_s = 0;
@@ -63,6 +84,7 @@ int run_tape_signal_input(const uint8_t* bytes, size_t count) {
         check(tape_signal::records_of(decode_train(*records), again) == records,
               "the records come back the same through the encoder and the decoder");
     }
+    check_append(path, bytes, count);
     return 0;
 }
 

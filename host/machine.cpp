@@ -28,6 +28,7 @@ Machine::Machine(const MachinePaths& files, MachineEvents& owner_events) : paths
     cpu->initialize();
     ppi = std::make_unique<I8255>();
     ppi->initialize();
+    deck = std::make_unique<TapeDeck>(memory->tape, clock);
     keyboard = std::make_unique<KEYBOARD>();
     keyboard->events = &events;
     io = std::make_unique<IO>();
@@ -61,6 +62,7 @@ void Machine::reset_machine() {
     memory->reset();
     cpu->reset();
     ppi->reset();
+    deck->reset();
     // The key-assign file is read again from its place, whichever file LoadKeyAssign read.
     keyboard->assign_path = paths.key_assign;
     keyboard->initialize();
@@ -83,6 +85,10 @@ void Machine::wire_links() {
     memory->sound = sound.get();
     ppi->add_output(ppi->port_outputs[0], keyboard.get(), KEYBOARD::SIG_ROW_SELECT, keyboard_row_mask, 0);
     ppi->add_output(ppi->port_outputs[2], display.get(), DISPLAY::SIG_DISPLAY_GATE, display_gate_mask, 0);
+    ppi->add_output(ppi->port_outputs[2], deck.get(), TapeDeck::SIG_PORT_C, TapeDeck::OUTPUT_BITS, 0);
+    ppi->port_c_source = deck.get();
+    ppi->port_c_source_signal = TapeDeck::SIG_CASSETTE_INPUTS;
+    ppi->port_c_source_mask = TapeDeck::INPUT_BITS;
     keyboard->target = ppi.get();
     keyboard->target_signal = I8255::SIG_PORT_B;
     // The RAM file answers ports 00-03 both ways; the bank ports take writes only, so their
@@ -117,6 +123,7 @@ Machine::~Machine() {
     display.reset();
     io.reset();
     keyboard.reset();
+    deck.reset();
     ppi.reset();
     cpu.reset();
     memory.reset();

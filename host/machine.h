@@ -27,6 +27,7 @@
 #include "host/settings.h"
 #include "keyboard/keyboard.h"
 #include "sound/sound_stream.h"
+#include "tape/tape_deck.h"
 
 // The files a machine reads by itself.
 struct MachinePaths {
@@ -77,6 +78,7 @@ struct Machine {
     std::unique_ptr<MEMORY> memory;
     std::unique_ptr<Z80> cpu;
     std::unique_ptr<I8255> ppi;
+    std::unique_ptr<TapeDeck> deck;
     std::unique_ptr<KEYBOARD> keyboard;
     std::unique_ptr<IO> io;
     std::unique_ptr<DISPLAY> display;

@@ -17,6 +17,7 @@ void visit_section(Machine& machine, uint32_t id, Archive& a, bool full) {
             a.field(machine.clock.emulated_time_us);
             a.check(machine.clock.cpu_clock_hz == MachineClock::standard_hz ||
                     machine.clock.cpu_clock_hz == MachineClock::slow_hz);
+            a.check(machine.clock.emulated_time_us >= 0 && machine.clock.emulated_time_us <= MachineClock::latest_time_us);
             break;
         case SECTION_PROCESSOR: machine.cpu->state(a); break;
         case SECTION_MEMORY: machine.memory->state(a); break;
@@ -28,18 +29,20 @@ void visit_section(Machine& machine, uint32_t id, Archive& a, bool full) {
         case SECTION_SOUND: machine.sound->state(a, full); break;
         case SECTION_SCHEDULE: a.field(machine.schedule->cycle_accumulator); break;
         case SECTION_TAPES: machine.memory->tape.state(a); break;
+        case SECTION_TAPE_DECK: machine.deck->state(a); break;
         default: a.check(false); break;
     }
 }
 
-constexpr uint32_t section_ids[] = {SECTION_CLOCK,    SECTION_PROCESSOR, SECTION_MEMORY,  SECTION_TIMER,
+// The deck after the tapes, whose signal it plays.
+constexpr uint32_t section_ids[] = {SECTION_CLOCK,    SECTION_PROCESSOR, SECTION_MEMORY,   SECTION_TIMER,
                                     SECTION_PARALLEL, SECTION_INTERRUPT, SECTION_KEYBOARD, SECTION_DISPLAY,
-                                    SECTION_SOUND,    SECTION_SCHEDULE,  SECTION_TAPES};
+                                    SECTION_SOUND,    SECTION_SCHEDULE,  SECTION_TAPES,    SECTION_TAPE_DECK};
 
 const char* section_name(uint32_t id) {
     static const char* const names[] = {"clock",    "processor", "memory", "timer", "parallel interface",
                                         "interrupt", "keyboard", "display", "sound", "frame schedule",
-                                        "tapes"};
+                                        "tapes", "tape deck"};
     return id >= 1 && id <= std::size(names) ? names[id - 1] : "unknown";
 }
 

@@ -25,6 +25,7 @@ enum StateSectionId : uint32_t {
     SECTION_SOUND,
     SECTION_SCHEDULE,
     SECTION_TAPES,
+    SECTION_TAPE_DECK,
 };
 
 // full: with the picture and the ring of samples, as a state file keeps them; without, a

@@ -87,16 +87,19 @@ machine_dir() {  # a program folder with the workload in the monitor ROM's place
   if [ "$1" = monitor ]; then cp "$bin/IPL.ROM" "$folder/"; else cp "$programs/$1.bin" "$folder/IPL.ROM"; fi
   echo "$folder"
 }
-run_report() {  # folder frames: "seconds speed max_rss_kb"
-  local out
-  out=$( { /usr/bin/time -f "rss %M" "${one_core[@]}" "$bin/pellanvortix-run" --dir "$1" --frames "$2" --report; } 2>&1)
+run_report() {  # folder frames [runner options...]: "seconds speed max_rss_kb"
+  local out folder=$1 frames=$2
+  shift 2
+  out=$( { /usr/bin/time -f "rss %M" "${one_core[@]}" "$bin/pellanvortix-run" --dir "$folder" --frames "$frames" \
+    --report "$@"; } 2>&1)
   echo "$out" | awk '/^frames/ { gsub(",", ""); wall = $7; speed = $10 } /^rss/ { rss = $2 }
     END { sub("x", "", speed); print wall, speed, rss }'
 }
-best_speed() {  # folder: the fastest of three runs of 10^4 frames
-  local best=0 speed
+best_speed() {  # folder [runner options...]: the fastest of three runs of 10^4 frames
+  local best=0 speed folder=$1
+  shift
   for _ in 1 2 3; do
-    speed=$(run_report "$1" 10000 | awk '{ print $2 }')
+    speed=$(run_report "$folder" 10000 "$@" | awk '{ print $2 }')
     best=$(awk -v a="$best" -v b="$speed" 'BEGIN { print (b > a) ? b : a }')
   done
   echo "$best"
@@ -203,6 +206,16 @@ if [ -f "$site/pellanvortix.wasm" ] && page=$(python3 bench/page_cost.py --site 
 else
   row "page in headless Chromium" "skipped (no page in $site, or no chromium)" "-" "-"
 fi
+# --- the tape signal in emulated time: the runner with the motor running ----------------------
+
+speed=$(best_speed "$(machine_dir tape_read)" --load "$workdir/four.mzt")
+row "runner, (e) a loader reading the tape signal, motor running: x real time" "$speed" ">= 250" \
+  "$(at_least "$speed" 250)"
+for kind in mzt wav; do
+  speed=$(best_speed "$(machine_dir tape_write)" --save "$workdir/written.$kind")
+  row "runner, (e) a saver writing the tape signal onto a .$kind tape: x real time" "$speed" ">= 250" \
+    "$(at_least "$speed" 250)"
+done
 
 # --- the desktop program under Xvfb -------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 // The data recorder: a read tape and a save tape, each an MZT image file (records of a 128-byte
-// header followed by its data block), moved whole between the images and the machine's memory.
+// header followed by its data block) or a WAV recording of the cassette signal, moved whole
+// between the tapes and the machine's memory. A recording read is decoded as it goes in and
+// read as the MZT image of its records; a recording saved to takes each block as its signal.
 #pragma once
 
 #include <array>
@@ -11,9 +13,14 @@
 #include <vector>
 
 #include "device/machine_events.h"
+#include "tape/read_tape_contents.h"
+#include "tape/save_tape_signal.h"
+#include "tape/signal/tape_record.h"
 
 class DEVICE;
 class TapeFile;
+class TapeTimeline;
+class TapeTransport;
 
 class DataRecorder {
 public:
@@ -42,6 +49,20 @@ public:
     int32_t tape_verify(int32_t& matched, int32_t mode, uint32_t length, uint32_t address);
     int32_t tape_write_header(int32_t mode, uint32_t length, uint32_t address);
     int32_t tape_write_data(int32_t mode, uint32_t length, uint32_t address);
+
+    // The cassette signal's side. The read tape's records as the signal plays them; nothing
+    // while no read tape is in or it holds no record.
+    TapeTimeline* read_signal();
+    // Counts the changes of what read_signal answers (a tape in or out, its file changed).
+    uint64_t read_signal_changes() const { return contents.changes(); }
+    bool save_tape_is_recording() const;
+    // What a program wrote on the cassette bit, onto the save tape: level runs onto a recording
+    // (going on from from_ns into the signal), a record decoded from them onto an MZT image.
+    // False when the tape did not take it.
+    bool record_levels(const std::vector<save_tape_signal::LevelRun>& runs, int64_t from_ns);
+    bool record_decoded(const tape_signal::TapeRecord& record);
+    // Why a signal written could not be kept on an MZT save tape.
+    void report_unsaved_signal(const std::string& why);
 
     // Host side: what the Load and Save menus do with a tape file.
     bool insert_read_tape(const std::string& path);
@@ -84,6 +105,8 @@ public:
     int32_t write_from_top = 1;
     // Where the notices and messages go.
     MachineEvents* events = nullptr;
+    // The deck that moves the read tape under the cassette signal, when there is one.
+    TapeTransport* transport = nullptr;
 
 private:
     struct Block {
@@ -94,6 +117,7 @@ private:
     struct UnfinishedRecord {
         std::string path;
         uint64_t start;
+        uint64_t end;         // the tape's length with it
         bool announces_data;  // its size is not 0, so a record without data is half a record
     };
     enum class Transfer { none, read, written };
@@ -101,6 +125,11 @@ private:
         std::string path;
         uint64_t start = 0;
         uint32_t length = 0;
+        // On a recording, which cannot be read back byte by byte: the bytes, and the tape's
+        // length with their signal.
+        bool as_signal = false;
+        std::vector<uint8_t> bytes;
+        uint64_t end = 0;
     };
     // The read tape's record boundaries as last walked, kept while its file stays the same.
     struct RecordChain {
@@ -112,6 +141,19 @@ private:
 
     uint8_t* tape_data() { return tape_buffer.data() + 128; }
     Block block_for(int32_t mode, uint32_t length, uint32_t address) const;
+    int32_t read_header_here(int32_t mode, uint32_t length, uint32_t address);
+    int32_t read_data_here(int32_t mode, uint32_t length, uint32_t address);
+    // Before a read: where the signal has taken the tape since a routine last left it. After
+    // one: the signal goes on from where the routine left the tape.
+    void follow_signal();
+    void leave_signal();
+    bool read_tape_is_recording() const;
+    // The contents of the tape in now, taken again when a restored state has put another in;
+    // nothing without a tape, or when its contents cannot be had.
+    ReadTapeContents* contents_now();
+    TapeFile open_read_tape();
+    // The image's length: the file's, or a recording's decoded image's.
+    std::optional<uint64_t> read_tape_length();
     bool measure_read_tape();  // false when the tape is no readable regular file
     int32_t end_of_tape();
     int32_t fail_loading();
@@ -121,11 +163,16 @@ private:
     // The bytes verify compares with; nothing when there is no block to compare with.
     std::optional<std::vector<uint8_t>> last_transferred_block() const;
     void forget_transfers_of(Transfer kind);
-    // Writes the first count bytes of tape_buffer to the save tape; answers where they begin.
-    std::optional<uint64_t> write_save_tape(const char* mode, size_t count);
+    // Writes count bytes to the save tape; answers where they begin.
+    std::optional<uint64_t> write_save_tape(const char* mode, const uint8_t* bytes, size_t count);
+    // Whether the next write starts the tape anew: once, and only when the user agreed or
+    // nothing is lost.
+    bool take_from_top();
+    // Cuts the save tape back to a length it had.
+    void cut_save_tape(uint64_t length);
     std::optional<uint64_t> unfinished_record_start() const;
     void notify(int32_t code);
-    void show_message(const char* text);
+    void show_message(const std::string& text);
 
     DEVICE& memory;
     uint8_t* ram;
@@ -140,4 +187,7 @@ private:
     WrittenBlock block_written;
     // The read tape as it was when a state was taken or restored.
     int64_t read_tape_modified_ns = 0;
+    ReadTapeContents contents;
+    // The place in the signal where a routine last left the read tape.
+    int64_t signal_left_ns = 0;
 };

@@ -9,6 +9,9 @@
 
 TapeFile::TapeFile(const std::string& path, const char* mode) : file(std::fopen(path.c_str(), mode)) {}
 
+TapeFile::TapeFile(const std::vector<uint8_t>& bytes)
+    : file(bytes.empty() ? nullptr : fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb")) {}
+
 TapeFile::~TapeFile() { close(); }
 
 uint64_t TapeFile::length() const {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The largest tape the recorder inserts (2^31 - 1 bytes); writes never take a save tape past it,
 // so that every tape it writes can be inserted again.
@@ -16,6 +17,8 @@ class TapeFile {
 public:
     // mode is "rb", "wb" or "ab".
     TapeFile(const std::string& path, const char* mode);
+    // Bytes in memory read as a file; they must stay unchanged while it is open. No bytes, no file.
+    explicit TapeFile(const std::vector<uint8_t>& bytes);
     ~TapeFile();
     TapeFile(const TapeFile&) = delete;
     TapeFile& operator=(const TapeFile&) = delete;

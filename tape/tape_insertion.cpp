@@ -7,11 +7,14 @@
 #include "device/state_archive.h"
 #include "tape/data_recorder.h"
 #include "tape/mzt_image.h"
+#include "tape/signal/wav_append.h"
 #include "tape/tape_files.h"
+#include "tape/tape_transport.h"
 
 bool DataRecorder::insert_read_tape(const std::string& path) {
     read_tape_path = path;
     read_tape_inserted = true;
+    chain.reset();
     rewind_read_tape();
     forget_transfers_of(Transfer::read);
     const std::optional<uint64_t> size = readable_file_size(path);
@@ -20,11 +23,18 @@ bool DataRecorder::insert_read_tape(const std::string& path) {
         eject_read_tape();
         return false;
     }
-    read_tape_size = static_cast<uint32_t>(*size);
+    if (const std::string error = contents.take(path); !error.empty()) {
+        show_message(error);
+        eject_read_tape();
+        return false;
+    }
+    read_tape_size = static_cast<uint32_t>(contents.is_recording() ? contents.recording_image().size() : *size);
+    if (transport) transport->tapes_changed();
     return true;
 }
 
 bool DataRecorder::insert_save_tape(const std::string& path) {
+    if (transport) transport->break_recording();
     save_tape_path = path;
     save_tape_inserted = true;
     emptying_confirmed = false;
@@ -38,7 +48,13 @@ bool DataRecorder::insert_save_tape(const std::string& path) {
         eject_save_tape();
         return false;
     }
+    if (const std::string why = save_tape_is_recording() ? tape_signal::check_appendable(path) : ""; !why.empty()) {
+        show_message(why);
+        eject_save_tape();
+        return false;
+    }
     write_from_top = size == 0 ? 1 : 0;
+    if (transport) transport->tapes_changed();
     return true;
 }
 
@@ -47,15 +63,20 @@ void DataRecorder::eject_read_tape() {
     read_tape_path.clear();
     read_tape_inserted = false;
     read_tape_size = 0;
+    contents.clear();
     forget_transfers_of(Transfer::read);
+    if (transport) transport->tapes_changed();
 }
 
 void DataRecorder::rewind_read_tape() {
     read_position = 0;
     header_just_read = false;
+    signal_left_ns = 0;
+    if (transport) transport->set_signal_place_ns(0);
 }
 
 void DataRecorder::eject_save_tape() {
+    if (transport) transport->break_recording();
     save_tape_dir.clear();
     save_tape_path.clear();
     save_tape_inserted = false;
@@ -63,16 +84,19 @@ void DataRecorder::eject_save_tape() {
     emptying_confirmed = false;
     header_awaiting_data.reset();
     forget_transfers_of(Transfer::written);
+    if (transport) transport->tapes_changed();
 }
 
 bool DataRecorder::save_tape_holds_data() const { return stored_file_size(save_tape_path) != 0; }
 
 void DataRecorder::rewind_save_tape() {
+    if (transport) transport->break_recording();
     write_from_top = 1;
     emptying_confirmed = save_tape_holds_data();
 }
 
 void DataRecorder::forward_save_tape() {
+    if (transport) transport->break_recording();
     write_from_top = 0;
     emptying_confirmed = false;
 }
@@ -104,6 +128,7 @@ void DataRecorder::state(Archive& a) {
     a.field(read_tape_size);
     a.field(read_tape_modified_ns);
     a.field(header_just_read);
+    a.field(signal_left_ns);
     a.field(save_tape_inserted);
     a.field(save_tape_path, longest_path);
     a.field(save_tape_dir, longest_path);
@@ -114,6 +139,9 @@ void DataRecorder::state(Archive& a) {
     a.field(block_written.path, longest_path);
     a.field(block_written.start);
     a.field(block_written.length);
+    a.field(block_written.as_signal);
+    a.field(block_written.bytes, tape_buffer.size() - mzt::HEADER_SIZE);
+    a.field(block_written.end);
 }
 
 template void DataRecorder::state(StateSaver&);
@@ -125,7 +153,8 @@ std::vector<std::string> DataRecorder::reconnect_tapes() {
     header_awaiting_data.reset();
     emptying_confirmed = false;
     if (read_tape_inserted) {
-        const std::optional<uint64_t> size = readable_file_size(read_tape_path);
+        // A recording is decoded again, unless it is the one in already.
+        const std::optional<uint64_t> size = read_tape_length();
         if (!size || *size != read_tape_size || modified_ns(read_tape_path) != read_tape_modified_ns) {
             notes.push_back("The read tape " + file_name_of(read_tape_path) +
                             " is not as it was when the state was saved: it is ejected.");
@@ -135,7 +164,8 @@ std::vector<std::string> DataRecorder::reconnect_tapes() {
     if (save_tape_inserted) {
         const std::string path = save_tape_path;
         const std::string folder = save_tape_dir;
-        if (stored_file_size(path) > LARGEST_TAPE_SIZE || is_special_file(path)) {
+        if (stored_file_size(path) > LARGEST_TAPE_SIZE || is_special_file(path) ||
+            (save_tape_is_recording() && !tape_signal::check_appendable(path).empty())) {
             notes.push_back("The save tape " + file_name_of(path) + " cannot be written now: it is ejected.");
             eject_save_tape();
         } else {

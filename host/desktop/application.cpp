@@ -55,6 +55,7 @@ bool Application::start(const StartOptions& options) {
                    });
     time = std::make_unique<TimeControls>(*assembled, *pacer);
     time->play_through(output.get());
+    time->warp_on_tape_motor(settings.warp_on_tape_motor);
     main_window->time = time.get();
     main_window->own_keys = command_keys(settings);
     main_window->use_slots(slots.get());

@@ -156,7 +156,7 @@ void MainWindow::time_command(uint32_t id) {
 
 void MainWindow::show_time_state() {
     check(command::PAUSE, time->paused());
-    check(command::WARP, time->warping());
+    check(command::WARP, time->warp_chosen());
 }
 
 intptr_t MainWindow::command(const platform::Message& message) {

@@ -20,6 +20,14 @@ std::string formatted(const char* format, Values... values) {
 
 const std::string trailing_blanks(20, ' ');
 
+// After the read tape's name, its place in seconds from its start; then whether the motor runs.
+std::string tape_state(const Machine& machine) {
+    std::string text;
+    if (machine.memory->tape.read_tape_inserted) text += formatted(" %.1fs", machine.deck->place_seconds());
+    if (machine.deck->motor_running()) text += " MOTOR";
+    return text;
+}
+
 }  // namespace
 
 std::string file_name_part(const std::string& path) {
@@ -38,7 +46,7 @@ std::array<std::string, 2> status_lines(const Machine& machine) {
         formatted("CPU:%5.1lf/FPS:%5.1lf/%02x:%02x Read File:%s", host.cpu_percent, host.fps,
                   static_cast<unsigned>(host.last_key_down), static_cast<unsigned>(host.last_key_up),
                   read_file.c_str()) +
-            (host.status_message.empty() ? "" : "  " + host.status_message) + trailing_blanks,
+            tape_state(machine) + (host.status_message.empty() ? "" : "  " + host.status_message) + trailing_blanks,
         formatted("%02x %02x %02x %02x %02x %02x %02x %02x %02x %02x %d %d Save File:%s", rows[0], rows[1],
                   rows[2], rows[3], rows[4], rows[5], rows[6], rows[7], rows[8], rows[9],
                   host.sound_buffers_played / 10, synthesis_time / 1'000'000, save_file.c_str()) +

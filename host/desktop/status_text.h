@@ -1,6 +1,6 @@
 // The two status lines along the bottom of the main window: the meters, the last keys pressed
-// and released and the read tape; the key rows as the machine last read them, the seconds of
-// sound played and of emulated time, and the save tape.
+// and released, the read tape with its place and the tape motor; the key rows as the machine
+// last read them, the seconds of sound played and of emulated time, and the save tape.
 #pragma once
 
 #include <array>

@@ -15,7 +15,9 @@ platform::FileDialog tape_dialog(const std::string& directory, const std::string
     platform::FileDialog dialog;
     dialog.owner = platform::Window::main;
     dialog.title = "Data Recorder Tape";
-    dialog.filters = {{"MZT Files (*.mzt)", "*.mzt"}, {"All Files (*.*)", "*.*"}};
+    dialog.filters = {{"Tapes (*.mzt;*.mzf;*.wav)", "*.mzt;*.mzf;*.wav"},
+                      {"MZT Files (*.mzt)", "*.mzt"},
+                      {"All Files (*.*)", "*.*"}};
     dialog.initial_directory = directory;
     dialog.file_name = file_name;
     return dialog;

@@ -11,10 +11,28 @@ TimeControls::TimeControls(Machine& assembled, FramePacer& frame_pacer)
     : machine(assembled), pacer(frame_pacer), rewind(size_t{rewind_seconds} * frames_per_second) {}
 
 bool TimeControls::frame(bool draw) {
-    if (rewind_held) return step_back(rewind_steps_per_frame) && draw;
-    const bool drawn = machine.run_frame(draw);
-    rewind.push(machine);
+    bool drawn = false;
+    if (rewind_held) {
+        drawn = step_back(rewind_steps_per_frame) && draw;
+    } else {
+        drawn = machine.run_frame(draw);
+        rewind.push(machine);
+    }
+    follow_tape_motor();
     return drawn;
+}
+
+void TimeControls::warp_on_tape_motor(bool enabled) {
+    warp_on_motor = enabled;
+    follow_tape_motor();
+}
+
+// Not while rewinding, which keeps its own pace.
+void TimeControls::follow_tape_motor() {
+    const bool warp = warp_on_motor && !rewind_held && machine.deck->motor_running();
+    if (warp == motor_warp) return;
+    motor_warp = warp;
+    update_warp();
 }
 
 bool TimeControls::step_back(int snapshots) {
@@ -32,18 +50,22 @@ void TimeControls::step_frame() { pacer.step_one_frame(); }
 
 void TimeControls::toggle_warp() {
     warp_toggled = !warp_toggled;
-    pacer.set_warp(warp_toggled || warp_held);
-    update_sound();
+    update_warp();
 }
 
 void TimeControls::hold_warp(bool held) {
     warp_held = held;
-    pacer.set_warp(warp_toggled || warp_held);
+    update_warp();
+}
+
+void TimeControls::update_warp() {
+    pacer.set_warp(warp_chosen() || motor_warp);
     update_sound();
 }
 
 void TimeControls::hold_rewind(bool held) {
     rewind_held = held;
+    follow_tape_motor();
     update_sound();
 }
 

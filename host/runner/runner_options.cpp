@@ -163,8 +163,10 @@ Runs the machine headless for a number of frames and writes what was asked at th
   --keys FILE          exact key events, one a line: "FRAME down VK" or "FRAME up VK", VK in hex
                        (with or without 0x; 10 is Shift, A1 the right Shift); blank lines are
                        skipped. An event is delivered before its frame runs.
-  --load FILE          insert FILE as the read tape (an MZT image)
-  --save FILE          insert FILE as the save tape
+  --load FILE          insert FILE as the read tape: an MZT image, or a WAV recording (.wav),
+                       which is decoded as it goes in
+  --save FILE          insert FILE as the save tape: an MZT image, or a WAV recording (.wav),
+                       which takes what is saved as its signal
   --load-state FILE    before the first frame, put the machine in the state saved in FILE (its
                        tapes come back with it, then --load and --save insert theirs); frame
                        numbers of the other options still count from the run's first frame

@@ -65,8 +65,12 @@ bool is_data_only_header(const RecordHeader& header) {
     return header == made_up;
 }
 
+RecordHeader image_header(const TapeRecord& record) {
+    return record.header.value_or(data_only_header(static_cast<uint16_t>(record.data.size())));
+}
+
 bool write_mzt_record(std::FILE* out, const TapeRecord& record) {
-    const RecordHeader header = record.header.value_or(data_only_header(static_cast<uint16_t>(record.data.size())));
+    const RecordHeader header = image_header(record);
     // An empty block has no storage to hand fwrite.
     return std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
            (record.data.empty() || std::fwrite(record.data.data(), 1, record.data.size(), out) == record.data.size());

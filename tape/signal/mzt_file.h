@@ -35,6 +35,8 @@ private:
 constexpr char DATA_ONLY_MARK[] = "DATA BLOCK ONLY";
 RecordHeader data_only_header(uint16_t size);
 bool is_data_only_header(const RecordHeader& header);
+// The header a record stands under in an MZT image: its own, or the made-up one.
+RecordHeader image_header(const TapeRecord& record);
 
 bool write_mzt_record(std::FILE* out, const TapeRecord& record);
 

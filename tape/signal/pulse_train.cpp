@@ -1,5 +1,6 @@
 #include "tape/signal/pulse_train.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace tape_signal {
@@ -20,20 +21,25 @@ int64_t block_duration(const BlockLayout& layout, const uint8_t* bytes, size_t s
 
 }  // namespace
 
-PulseTrain::PulseTrain(const std::vector<TapeRecord>& tape_records) : records(tape_records) {
-    for (const TapeRecord& record : records) duration += duration_of(record);
+PulseTrain::PulseTrain(const std::vector<TapeRecord>& tape_records, size_t first, size_t count)
+    : records(tape_records),
+      record_index(std::min(first, tape_records.size())),
+      end_index(record_index + std::min(count, records.size() - record_index)) {
+    for (size_t i = record_index; i < end_index; ++i) duration += duration_of(records[i]);
     start_block();
 }
 
 int64_t PulseTrain::duration_of(const TapeRecord& record) {
-    int64_t total = block_duration(DATA_LAYOUT, record.data.data(), record.data.size());
-    if (record.header) total += block_duration(HEADER_LAYOUT, record.header->data(), record.header->size());
-    return total;
+    return header_block_duration(record) + block_duration(DATA_LAYOUT, record.data.data(), record.data.size());
+}
+
+int64_t PulseTrain::header_block_duration(const TapeRecord& record) {
+    return record.header ? block_duration(HEADER_LAYOUT, record.header->data(), record.header->size()) : 0;
 }
 
 void PulseTrain::start_block() {
     part = Part::done;
-    if (record_index == records.size()) return;
+    if (record_index == end_index) return;
     const TapeRecord& record = records[record_index];
     if (!in_data_block && record.header) {
         block_bytes = record.header->data();

@@ -17,16 +17,20 @@ namespace tape_signal {
 
 class PulseTrain final : public EdgeSource {
 public:
-    // The records are read as the train runs; they must stay unchanged until it has ended.
-    explicit PulseTrain(const std::vector<TapeRecord>& records);
-    explicit PulseTrain(std::vector<TapeRecord>&&) = delete;
+    // The records are read as the train runs; they must stay unchanged until it has ended. The
+    // train starts with the record `first` (its first edge at time 0) and takes `count` of them
+    // at most.
+    explicit PulseTrain(const std::vector<TapeRecord>& records, size_t first = 0, size_t count = SIZE_MAX);
+    explicit PulseTrain(std::vector<TapeRecord>&&, size_t = 0, size_t = SIZE_MAX) = delete;
 
     std::optional<PulseKind> next_pulse();
     std::optional<SignalEdge> next_edge() override;
 
     // From the first pulse's start to the last pulse's end.
     int64_t duration_ns() const { return duration; }
+    // A record's train: its header block's (0 without a header), then its data block's.
     static int64_t duration_of(const TapeRecord& record);
+    static int64_t header_block_duration(const TapeRecord& record);
 
 private:
     // The parts of a block in the order they are sent.
@@ -40,6 +44,7 @@ private:
     const std::vector<TapeRecord>& records;
     int64_t duration = 0;
     size_t record_index = 0;
+    size_t end_index = 0;  // the record after the last one taken
     bool in_data_block = false;  // else in the header block of the record
     const uint8_t* block_bytes = nullptr;
     size_t block_size = 0;

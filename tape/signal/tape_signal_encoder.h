@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tape/signal/sample_writer.h"
 #include "tape/signal/tape_record.h"
 #include "tape/signal/wav_file.h"
 
@@ -19,9 +20,6 @@ struct EncoderOptions {
 
     WavFormat format() const { return {sample_rate, bits, 1}; }
 };
-
-// The sample (counted from the signal's start) an edge at this time lands on.
-uint64_t sample_at(int64_t ns, uint32_t sample_rate);
 
 // The bytes of sample data a recording of a signal lasting signal_ns takes: compared with
 // LARGEST_WAV_DATA_BYTES before writing one.

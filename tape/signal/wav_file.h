@@ -44,6 +44,9 @@ public:
     const WavFormat& format() const { return wav; }
     uint64_t frame_count() const { return frames; }
     double seconds() const { return static_cast<double>(frames) / wav.sample_rate; }
+    // Where the data chunk's samples start in the file, and how many bytes of them it holds.
+    uint64_t data_chunk_offset() const { return data_offset; }
+    uint64_t data_chunk_bytes() const { return data_bytes; }
 
     // Back to the first frame.
     void rewind() {

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"CounterZeroRewritten", SOUND_PROGRAM_DIR "count_rewrite.bin", false, false, {}, 41, 60},
                       RoundTrip{"ModeToggling", SOUND_PROGRAM_DIR "mode_toggle.bin", false, false, {}, 23, 60},
                       RoundTrip{"ReadingTheTape", DESKTOP_PROGRAM_DIR "tapeloop.bin", true, false, {}, 33, 90},
+                      // Saved in the header block's bytes, restored, read on to the end.
+                      RoundTrip{"ReadingTheSignal", TAPE_PROGRAM_DIR "signal_load.bin", true, false, {}, 700, 500},
                       RoundTrip{"InTheMiddleOfASave", DESKTOP_PROGRAM_DIR "saveloop.bin", false, true, {}, 45, 150, true}),
     CaseName());
 
@@ -181,6 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadState{"SectionTooLong", [](auto& s) { section(s, SECTION_PROCESSOR).bytes.push_back(0); },
                  "the state's processor section cannot be read"},
         BadState{"UnknownClockRate", [](auto& s) { section(s, SECTION_CLOCK).bytes[0] ^= 0x01; },
+                 "the state's clock section cannot be read"},
+        // The rate, then the time in microseconds: one beyond what nanoseconds can hold.
+        BadState{"TimeBeyondNanoseconds", [](auto& s) { section(s, SECTION_CLOCK).bytes[4 + 7] = 0x40; },
                  "the state's clock section cannot be read"},
         // Counter 0's period of 0 would divide by zero.
         BadState{"CounterPeriodOfZero",

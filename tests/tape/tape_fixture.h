@@ -20,6 +20,7 @@
 
 #include "device/device.h"
 #include "tape/data_recorder.h"
+#include "tape/signal/tape_signal_encoder.h"
 #include "tests/support/case_name.h"
 #include "tests/support/recording_events.h"
 #include "tests/support/temporary_directory.h"
@@ -74,6 +75,16 @@ inline std::vector<uint8_t> tape_image(const std::vector<TapeRecord>& records) {
     return image;
 }
 
+// The record as the tape signal library has it, to make recordings of.
+inline tape_signal::TapeRecord signal_record(const TapeRecord& record) {
+    tape_signal::TapeRecord signal;
+    signal.header.emplace();
+    const std::vector<uint8_t> header = record.header();
+    std::copy(header.begin(), header.end(), signal.header->begin());
+    signal.data = record.data;
+    return signal;
+}
+
 class TapeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +96,13 @@ protected:
     std::string path(const std::string& name) const { return scratch.file(name); }
     void write_file(const std::string& name, const std::vector<uint8_t>& bytes) const { scratch.write(name, bytes); }
     std::vector<uint8_t> file_bytes(const std::string& name) const { return scratch.read(name); }
+    // A recording of the records as pellanvortix-tape convert makes one.
+    void write_recording(const std::string& name, const std::vector<tape_signal::TapeRecord>& records) const {
+        std::FILE* file = std::fopen(path(name).c_str(), "wb");
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(tape_signal::write_tape_wav(file, records));
+        ASSERT_EQ(std::fclose(file), 0);
+    }
 
     // The codes of the tape notices since the last call.
     std::vector<intptr_t> notices() {

@@ -1,10 +1,11 @@
 // What the commands of pellanvortix-tape share: the exit codes, messages on standard error, and
-// telling the two kinds of tape apart by the file's extension.
+// the two kinds of tape (tape/signal/tape_kind.h).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "tape/signal/tape_kind.h"
 
 namespace tape_tool {
 
@@ -12,10 +13,8 @@ constexpr int EXIT_DONE = 0;
 constexpr int EXIT_FAILED = 1;  // the input cannot be read or converted, or the output written
 constexpr int EXIT_USAGE = 2;   // a bad command line
 
-enum class TapeKind { mzt, wav };
-
-// .mzt and .mzf are MZT images, .wav recordings, in any case; nothing for any other name.
-std::optional<TapeKind> kind_of(const std::string& path);
+using tape_signal::kind_of;
+using tape_signal::TapeKind;
 
 void complain(const std::string& message);
 

@@ -13,7 +13,9 @@ void check_tape_dialog(const platform::HeadlessPlatform::FileDialogRecord& recor
     EXPECT_EQ(record.dialog.owner, platform::Window::main);
     EXPECT_EQ(record.dialog.title, "Data Recorder Tape");
     using Filters = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(record.dialog.filters, (Filters{{"MZT Files (*.mzt)", "*.mzt"}, {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(record.dialog.filters, (Filters{{"Tapes (*.mzt;*.mzf;*.wav)", "*.mzt;*.mzf;*.wav"},
+                                              {"MZT Files (*.mzt)", "*.mzt"},
+                                              {"All Files (*.*)", "*.*"}}));
 }
 
 class TapeDialogTest : public TapeTest {

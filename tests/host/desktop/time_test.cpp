@@ -92,6 +92,32 @@ TEST_F(TimeControlsTest, WarpHeldOrToggledRunsFlatOut) {
     EXPECT_FALSE(time.warping());
 }
 
+// While the tape motor runs, warp by itself when asked to; the user's own warp stays as chosen.
+TEST_F(TimeControlsTest, WarpFollowsTheTapeMotorWhenAskedTo) {
+    ASSERT_TRUE(driver.machine.memory->tape.insert_save_tape(roms.folder() + "save.mzt"));
+    const auto switch_motor = [&] {
+        driver.machine.deck->receive_signal(TapeDeck::SIG_PORT_C, TapeDeck::MOTOR_SWITCH, TapeDeck::MOTOR_SWITCH);
+        driver.machine.deck->receive_signal(TapeDeck::SIG_PORT_C, 0, TapeDeck::MOTOR_SWITCH);
+    };
+    switch_motor();
+    pacer.unpaced_step();
+    EXPECT_FALSE(time.warping()) << "not asked to";
+    time.warp_on_tape_motor(true);
+    EXPECT_TRUE(time.warping());
+    EXPECT_FALSE(time.warp_chosen());
+    time.toggle_warp();
+    time.toggle_warp();
+    EXPECT_TRUE(time.warping()) << "the motor still runs";
+    switch_motor();
+    pacer.unpaced_step();
+    EXPECT_FALSE(time.warping()) << "the motor stopped";
+    switch_motor();
+    pacer.unpaced_step();
+    EXPECT_TRUE(time.warping());
+    time.hold_rewind(true);
+    EXPECT_FALSE(time.warping()) << "rewinding keeps its own pace";
+}
+
 // The program's side: the menu items and the keys.
 class TimeKeysTest : public DesktopTest {
 protected:

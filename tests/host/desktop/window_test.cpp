@@ -42,11 +42,16 @@ TEST_F(DesktopTest, StatusLinesShowTheMetersKeysRowsSoundAndTapes) {
 
     send(platform::WM_KEYDOWN, 0x41);
     EXPECT_EQ(status_lines(), (std::vector<std::string>{
-                                  "CPU: 99.9/FPS: 12.5/41:00 Read File:game.mzt" + blanks,
+                                  "CPU: 99.9/FPS: 12.5/41:00 Read File:game.mzt 0.0s" + blanks,
                                   "ff ff ff ff 7f ff ff ff ff ff 2 3 Save File:saved.mzt" + blanks,
                               }));
     send(platform::WM_KEYUP, 0x41);
     EXPECT_EQ(status_lines()[0].substr(0, 26), "CPU: 99.9/FPS: 12.5/41:41 ");
+
+    // The motor switched on through port C, the tape moved on.
+    machine().deck->set_signal_place_ns(12'345'000'000);
+    machine().deck->receive_signal(TapeDeck::SIG_PORT_C, TapeDeck::MOTOR_SWITCH, TapeDeck::MOTOR_SWITCH);
+    EXPECT_EQ(status_lines()[0], "CPU: 99.9/FPS: 12.5/41:41 Read File:game.mzt 12.3s MOTOR" + blanks);
 }
 
 TEST_F(DesktopTest, KeysReachTheKeyboardAndAskForTheStatusLine) {
