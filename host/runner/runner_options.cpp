@@ -181,7 +181,7 @@ Runs the machine headless for a number of frames and writes what was asked at th
   --audio FILE         write every synthesised sample as a 48 kHz mono 16-bit WAV file
   --realtime           pace the frames to real time (default: as fast as possible)
   --report             print frames run, emulated and wall seconds and the speed at the end
-  --break SPEC         a breakpoint, as the debugger's break command takes it: ADDR, then
+  --break POINT        a breakpoint, as the debugger's break command takes it: ADDR, then
                        optionally "if CONDITION" and "hit N" (--debug's help explains them).
                        When one stops the run without --debug, the registers, the location and
                        the last instructions are printed and the exit code is 3. May be given
