@@ -32,7 +32,8 @@ test_packages=(
   dpkg-dev file              # the Debian package (scripts/package.sh): its dependencies found
   "${page_packages[@]}"
   chromium chromium-driver   # the page's tests, in headless Chromium over WebDriver,
-  python3                    # driven by a script of Python's standard library alone
+  python3                    # driven by a script of Python's standard library alone;
+  chromium-sandbox           # its sandbox for a user where user namespaces are not to be had
 )
 
 case "${1:-all}" in
