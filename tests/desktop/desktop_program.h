@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/desktop/program_window_layout.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/rom/monitor_fixture.h"
 #include "tests/support/temporary_directory.h"
@@ -22,14 +23,10 @@
 namespace desktop_program {
 
 using namespace window_test;
+using namespace program_window;
 namespace fs = std::filesystem;
 
-constexpr const char* TITLE = "^Pellanvortix$";
-constexpr int CLIENT_HEIGHT = 641;
-// The screen picture's top-left corner in the client area, not stretched, and the menus'
-// places in the menu bar.
-constexpr int PICTURE_LEFT = 160;
-constexpr int PICTURE_TOP = 104;
+// The Save menu's place in the menu bar.
 constexpr int SAVE_MENU_X = 178;
 
 // Whether condition() comes true within the time given.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/desktop/program_window_layout.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/rom/monitor_fixture.h"
 #include "tests/support/temporary_directory.h"
@@ -16,9 +17,7 @@
 namespace {
 
 using namespace window_test;
-
-constexpr const char* TITLE = "^Pellanvortix$";
-constexpr int DEFAULT_CLIENT_HEIGHT = 641;
+using namespace program_window;
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -44,7 +43,7 @@ protected:
         window = find_window(TITLE);
         ASSERT_FALSE(window.empty()) << program->errors();
         ASSERT_TRUE(focus(window));
-        menu_height = window_geometry(window).height - DEFAULT_CLIENT_HEIGHT;
+        menu_height = window_geometry(window).height - CLIENT_HEIGHT;
         ASSERT_GT(menu_height, 10);
     }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/desktop/debug_layout.h"
+#include "tests/desktop/program_window_layout.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temporary_directory.h"
@@ -17,13 +18,7 @@
 namespace {
 
 using namespace window_test;
-
-constexpr const char* TITLE = "^Pellanvortix$";
-constexpr int CLIENT_HEIGHT = 641;
-// The screen picture's top-left corner in the client area (the window at (159, 103) plus its
-// border) when not stretched.
-constexpr int PICTURE_LEFT = 160;
-constexpr int PICTURE_TOP = 104;
+using namespace program_window;
 
 class ProgramTest : public ::testing::Test {
 protected:

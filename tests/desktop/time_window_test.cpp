@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/desktop/program_window_layout.h"
 #include "tests/platform/window_test_support.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
 
 using namespace window_test;
-
-constexpr const char* TITLE = "^Pellanvortix$";
-constexpr int CLIENT_HEIGHT = 641;
-// The doubled picture's place in the client area: the screen window at (159, 103) and its border.
-constexpr int PICTURE_LEFT = 160;
-constexpr int PICTURE_TOP = 104;
-constexpr int PICTURE_WIDTH = 640;
-constexpr int PICTURE_HEIGHT = 400;
+using namespace program_window;
 
 class ProgramTimeTest : public ::testing::Test {
 protected:
